@@ -35,6 +35,10 @@
 <context>
     <name>CommandDispatcher</name>
     <message>
+        <source>Funzione riservata agli amministratori: %1</source>
+        <translation>Den Administratoren vorbehaltene Funktion: %1</translation>
+    </message>
+    <message>
         <source>Il comando &quot;%1&quot; (%2) non è previsto da questa versione del programma</source>
         <translation>Der Befehl &quot;%1&quot; (%2) ist in dieser Programmversion nicht vorgesehen</translation>
     </message>
@@ -2827,6 +2831,14 @@ Mindereinnahmen</translation>
         <translation>Entnahmebetrag</translation>
     </message>
     <message>
+        <source>Importo Associato</source>
+        <translation>Zugeordneter Betrag</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
         <source>C.di C.</source>
         <translation>Kostenst.</translation>
     </message>
@@ -3465,25 +3477,6 @@ Passiva</translation>
     </message>
 </context>
 <context>
-    <name>corvan::PrivateFiles</name>
-    <message>
-        <source>impossibile creare la cartella %1: %2</source>
-        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>impossibile creare il file %1: %2</source>
-        <translation>die Datei %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>impossibile scrivere il file %1</source>
-        <translation>die Datei %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>impossibile scrivere il file %1: %2</source>
-        <translation>die Datei %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-</context>
-<context>
     <name>corvan::Shell</name>
     <message>
         <source>ATTENZIONE!</source>
@@ -3558,6 +3551,10 @@ Passiva</translation>
     <message>
         <source>Esegui</source>
         <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>
@@ -3664,6 +3661,10 @@ Passiva</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>Annullare l&apos;operazione in corso ?</source>
@@ -3960,6 +3961,10 @@ Passiva</translation>
     <message>
         <source>Possono essere definiti un massimo di cinque raggruppamenti.</source>
         <translation>Es können höchstens fünf Gruppierungen festgelegt werden.</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>La definizione del report è lunga %1 caratteri: ne possono essere salvati al massimo %2. Ridurre le colonne o le condizioni del report.</source>
@@ -4272,6 +4277,10 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <source>Conferma</source>
         <translation>Bestätigen</translation>
     </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::TFormDlgNuovoUtente</name>
@@ -4575,6 +4584,10 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
@@ -5214,6 +5227,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>CFQuery</source>
         <translation>CFQuery</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>
@@ -5954,6 +5971,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::PrivateFiles</name>
+    <message>
+        <source>impossibile creare la cartella %1: %2</source>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>impossibile creare il file %1: %2</source>
+        <translation>die Datei %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere il file %1</source>
+        <translation>die Datei %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere il file %1: %2</source>
+        <translation>die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>corvan::XslTransform</name>
     <message>
         <source>foglio di stile non leggibile</source>
@@ -6044,6 +6080,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>Gestione Stampa</source>
@@ -6219,6 +6259,22 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormApprBilancio</name>
     <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source> Approvazione Bilancio Previsione Consiglio </source>
+        <translation> Genehmigung des Haushaltsvoranschlags durch den Rat </translation>
+    </message>
+    <message>
+        <source>Numero Delibera Consiglio</source>
+        <translation>Nummer des Ratsbeschlusses</translation>
+    </message>
+    <message>
+        <source>Data Delibera Consiglio</source>
+        <translation>Datum des Ratsbeschlusses</translation>
+    </message>
+    <message>
         <source>Approvazione Bilancio</source>
         <translation>Genehmigung des Haushalts</translation>
     </message>
@@ -6393,6 +6449,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>in predisposizione</source>
         <translation>in Vorbereitung</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -6774,6 +6834,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormClassificazioni</name>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source> Classificazione </source>
         <translation> Klassifizierung </translation>
     </message>
@@ -6930,29 +6994,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Controllo Quadratura</source>
         <translation>Ausgleichskontrolle</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormCouncilApproval</name>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Numero Delibera Consiglio</source>
-        <translation>Nummer Ratsbeschluss</translation>
-    </message>
-    <message>
-        <source>Data Delibera Consiglio</source>
-        <translation>Datum Ratsbeschluss</translation>
-    </message>
-    <message>
-        <source> Approvazione Bilancio Previsione Consiglio </source>
-        <translation> Genehmigung des Haushaltsvoranschlags durch den Rat </translation>
-    </message>
-    <message>
-        <source> Approvazione del Conto del Bilancio </source>
-        <translation> Genehmigung der Haushaltsrechnung </translation>
     </message>
 </context>
 <context>
@@ -7663,53 +7704,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormGruppiCdC</name>
-    <message>
-        <source>Descr. Tipo</source>
-        <translation>Beschr. Typ</translation>
-    </message>
-    <message>
-        <source> Dati del Gruppo di Centri di Costo </source>
-        <translation> Daten der Kostenstellengruppe </translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Centri di Costo</source>
-        <translation>Kostenstellen</translation>
-    </message>
-    <message>
-        <source>&amp;Aggiungi</source>
-        <translation>&amp;Hinzufügen</translation>
-    </message>
-    <message>
-        <source>&amp;Elimina</source>
-        <translation>&amp;Entfernen</translation>
-    </message>
-    <message>
-        <source>Cod. Tipo</source>
-        <translation>Kod. Art</translation>
-    </message>
-    <message>
-        <source>Descr.</source>
-        <translation>Beschr.</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler procedere?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-</context>
-<context>
     <name>corvan::budget::TFormInitCodiciGest</name>
     <message>
         <source>Inizializzazione dell&apos;esercizio di riferimento</source>
@@ -8085,6 +8079,58 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Vorbereitung Haushaltsvoranschlag</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
         <source>Anno</source>
         <translation>Jahr</translation>
     </message>
@@ -8355,12 +8401,24 @@ MwSt-relevant</translation>
         <translation>Voraussichtliches Verwaltungsergebnis</translation>
     </message>
     <message>
+        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
+        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
         <source>Macroaggregato</source>
         <translation>Makroaggregat</translation>
     </message>
     <message>
         <source>Categoria</source>
         <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
     <message>
         <source>Stampa Bilancio Pluriennale</source>
@@ -8420,6 +8478,10 @@ MwSt-relevant</translation>
     <message>
         <source>Programma</source>
         <translation>Programm</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Eser.</source>
@@ -8483,6 +8545,10 @@ MwSt-relevant</translation>
     <message>
         <source>Imposta come assegnatario ...</source>
         <translation>Als Zuständigen festlegen ...</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>
@@ -8732,6 +8798,10 @@ MwSt-relevant</translation>
     <message>
         <source>Stampa </source>
         <translation>Druck </translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>Da</source>
@@ -10211,25 +10281,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormTipiCdC</name>
-    <message>
-        <source> Dati del Tipo Centro di Costo </source>
-        <translation> Daten der Kostenstellenart </translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Descr.</source>
-        <translation>Beschr.</translation>
-    </message>
-</context>
-<context>
     <name>corvan::budget::TFormTotali</name>
     <message>
         <source>D.P.R. 194/1996</source>
@@ -10290,6 +10341,10 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::budget::TFormVariazioni</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
     <message>
         <source>Tutte</source>
         <translation>Alle</translation>
@@ -11025,6 +11080,14 @@ MwSt-relevant</translation>
     <message>
         <source>Esci</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>
@@ -11775,6 +11838,17 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::controls::AdminSupport</name>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
     <name>corvan::controls::TCVCalcButton</name>
     <message>
         <source>Calcolatrice</source>
@@ -12026,6 +12100,10 @@ MwSt-relevant</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Visualizza</source>
@@ -12476,13 +12554,6 @@ MwSt-relevant</translation>
     <message>
         <source>Beneficiario ART.1 DPR 7 Aprile 2000 N°118</source>
         <translation>Begünstigter ART.1 DPR 7. April 2000 Nr. 118</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::creditors::TFormGridCredDeb</name>
-    <message>
-        <source>CAMPI</source>
-        <translation>FELDER</translation>
     </message>
 </context>
 <context>
@@ -13110,13 +13181,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::economic::StatementOpen</name>
-    <message>
-        <source>Data di approvazione del bilancio non avvalorata</source>
-        <translation>Datum der Genehmigung des Haushalts nicht angegeben</translation>
-    </message>
-</context>
-<context>
     <name>corvan::economic::TAccountChoice</name>
     <message>
         <source>Mastro</source>
@@ -13129,45 +13193,6 @@ MwSt-relevant</translation>
     <message>
         <source>Sotto Conto</source>
         <translation>Unterkonto</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TCentreSearch</name>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Denominazione</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Occorrenza precedente</source>
-        <translation>Vorheriger Treffer</translation>
-    </message>
-    <message>
-        <source>Occorrenza successiva</source>
-        <translation>Nächster Treffer</translation>
-    </message>
-    <message>
-        <source>Criteri di ricerca</source>
-        <translation>Suchkriterien</translation>
-    </message>
-    <message>
-        <source>Nessun dato trovato</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Raggiunta la fine della lista.Si vuole procedere dall&apos;inizio?</source>
-        <translation>Das Ende der Liste ist erreicht. Am Anfang fortfahren?</translation>
-    </message>
-    <message>
-        <source>Raggiunto l&apos;inizio della lista.Si vuole procedere dalla fine?</source>
-        <translation>Der Anfang der Liste ist erreicht. Am Ende fortfahren?</translation>
     </message>
 </context>
 <context>
@@ -13184,6 +13209,18 @@ MwSt-relevant</translation>
         <source>Fine validità</source>
         <translation>Gültigkeitsende</translation>
     </message>
+    <message>
+        <source>Date di competenza economica</source>
+        <translation>Daten der wirtschaftlichen Zuständigkeit</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
 </context>
 <context>
     <name>corvan::economic::TFormDlgDettCdC</name>
@@ -13194,6 +13231,10 @@ MwSt-relevant</translation>
     <message>
         <source>Chiudi</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna ripartizione per il dettaglio %1 del movimento %2</source>
+        <translation>Keine Aufteilung für die Position %1 der Bewegung %2</translation>
     </message>
     <message>
         <source>Corvan</source>
@@ -13533,201 +13574,11 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::economic::TFormFormazione</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Informazioni su...</source>
-        <translation>Informationen über...</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Guida</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Conto Economico per Centro di Costo</source>
-        <translation>Erfolgsrechnung nach Kostenstelle</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Entrambi</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Esegui</source>
-        <translation>Ausführen</translation>
-    </message>
-    <message>
-        <source>Elaborazione dei conti di prima nota per la formazione del conto economico.</source>
-        <translation>Verarbeitung der Konten der Primanota zur Erstellung der Erfolgsrechnung.</translation>
-    </message>
-    <message>
-        <source>Tutte le elaborazioni e le modifiche effettuate saranno SOVRASCRITTE.</source>
-        <translation>Alle bisherigen Verarbeitungen und Änderungen werden ÜBERSCHRIEBEN.</translation>
-    </message>
-    <message>
-        <source>Anno</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Anno P.E.G.</source>
-        <translation>Jahr A.V.P.</translation>
-    </message>
-    <message>
-        <source>Bisogna Selezionare un centro di costro o deselezionare la scelta relativa</source>
-        <translation>Eine Kostenstelle auswählen oder die entsprechende Auswahl aufheben</translation>
-    </message>
-    <message>
-        <source>Il conto patrimoniale per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
-        <translation>Die Vermögensrechnung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
-    </message>
-    <message>
-        <source>Il prospetto di conciliazione per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
-        <translation>Die Überleitungsaufstellung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
-    </message>
-    <message>
-        <source>Conto economico %1 formato: %2 righe.</source>
-        <translation>Erfolgsrechnung %1 erstellt: %2 Zeilen.</translation>
-    </message>
-    <message>
-        <source>Conto del patrimonio %1 formato: %2 righe.</source>
-        <translation>Vermögensrechnung %1 erstellt: %2 Zeilen.</translation>
-    </message>
-    <message>
-        <source>Prospetto di conciliazione %1 formato: %2 righe.</source>
-        <translation>Überleitungsrechnung %1 erstellt: %2 Zeilen.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormGenScritture</name>
-    <message>
-        <source>Selezionare l&apos;Esercizio di riferimento e la Tipologia delle scritture</source>
-        <translation>Das Bezugshaushaltsjahr und die Art der Buchungen wählen</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Tipologia scritture</source>
-        <translation>Art der Buchungen</translation>
-    </message>
-    <message>
-        <source>Scritture Apertura</source>
-        <translation>Eröffnungsbuchungen</translation>
-    </message>
-    <message>
-        <source>Scritture Chiusura</source>
-        <translation>Abschlussbuchungen</translation>
-    </message>
-    <message>
-        <source>Esercizio :</source>
-        <translation>Haushaltsjahr :</translation>
-    </message>
-    <message>
-        <source>Genera scritture di chiusura per l&apos;esercizio selezionato</source>
-        <translation>Abschlussbuchungen für das gewählte Haushaltsjahr erzeugen</translation>
-    </message>
-    <message>
-        <source>Stampa elenco</source>
-        <translation>Liste drucken</translation>
-    </message>
-    <message>
-        <source>Genera Scritture</source>
-        <translation>Buchungen erzeugen</translation>
-    </message>
-    <message>
-        <source>FINANZIARIA</source>
-        <translation>FINANZBUCHHALTUNG</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>PATRIMONIO E INVENTARI</source>
-        <translation>VERMÖGEN UND INVENTARE</translation>
-    </message>
-    <message>
-        <source>Da generare</source>
-        <translation>Zu erzeugen</translation>
-    </message>
-    <message>
-        <source>Generati</source>
-        <translation>Erzeugt</translation>
-    </message>
-    <message>
-        <source>Scritture Chiusura di Partenza</source>
-        <translation>Ausgangs-Abschlussbuchungen</translation>
-    </message>
-    <message>
-        <source>Genera scritture di Apertura per l&apos;esercizio selezionato</source>
-        <translation>Eröffnungsbuchungen für das gewählte Haushaltsjahr erzeugen</translation>
-    </message>
-    <message>
-        <source>Scritture di Apertura Generate</source>
-        <translation>Erzeugte Eröffnungsbuchungen</translation>
-    </message>
-    <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler procedere?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?</source>
-        <translation>Bereits erzeugte Eröffnungsbuchungen werden überschrieben. Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Scritture di chiusura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
-        <translation>Abschlussbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
-    </message>
-    <message>
-        <source>Scritture di apertura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
-        <translation>Eröffnungsbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
-    </message>
-</context>
-<context>
     <name>corvan::economic::TFormGestPrimaNota</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
     <message>
         <source>Esci</source>
         <translation>Beenden</translation>
@@ -13908,615 +13759,29 @@ MwSt-relevant</translation>
         <source>Sicuri di voler cancellare il dettaglio selezionato?</source>
         <translation>Die gewählte Zeile wirklich löschen?</translation>
     </message>
-</context>
-<context>
-    <name>corvan::economic::TFormLKAzioni</name>
     <message>
-        <source>Obiettivi e azioni</source>
-        <translation>Ziele und Maßnahmen</translation>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
     </message>
-</context>
-<context>
-    <name>corvan::economic::TFormLkCentriCorvan</name>
     <message>
-        <source>Centri di costo</source>
-        <translation>Kostenstellen</translation>
+        <source>Reversale</source>
+        <translation>Einnahmeanordnung</translation>
     </message>
     <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
     </message>
-</context>
-<context>
-    <name>corvan::economic::TFormLkCentriZorak</name>
     <message>
-        <source>Centri di costo del controllo di gestione</source>
-        <translation>Kostenstellen des Controllings</translation>
+        <source>Mandato</source>
+        <translation>Zahlungsanordnung</translation>
     </message>
     <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
     </message>
     <message>
-        <source>Espandi tutto</source>
-        <translation>Alles aufklappen</translation>
-    </message>
-    <message>
-        <source>Espandi tutti i nodi dell&apos;albero</source>
-        <translation>Alle Knoten des Baums aufklappen</translation>
-    </message>
-    <message>
-        <source>Comprimi tutto</source>
-        <translation>Alles zuklappen</translation>
-    </message>
-    <message>
-        <source>Comprimi l&apos;albero</source>
-        <translation>Den Baum zuklappen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormMastriConti</name>
-    <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source>Tipologie</source>
-        <translation>Typologien</translation>
-    </message>
-    <message>
-        <source>Mastri</source>
-        <translation>Hauptbücher</translation>
-    </message>
-    <message>
-        <source>Conti</source>
-        <translation>Konten</translation>
-    </message>
-    <message>
-        <source>SottoConti</source>
-        <translation>Unterkonten</translation>
-    </message>
-    <message>
-        <source> Gestione Tipologie</source>
-        <translation> Verwaltung Typologien</translation>
-    </message>
-    <message>
-        <source> Gestione Mastri </source>
-        <translation> Verwaltung Hauptbücher </translation>
-    </message>
-    <message>
-        <source> Gestione Tipi Conto  </source>
-        <translation> Verwaltung Kontenarten  </translation>
-    </message>
-    <message>
-        <source> Gestione SottoConti </source>
-        <translation> Verwaltung Unterkonten </translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Natura</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Descrizione tipologia</source>
-        <translation>Beschreibung der Typologie</translation>
-    </message>
-    <message>
-        <source>Tipologia Mastro</source>
-        <translation>Typologie des Hauptbuchs</translation>
-    </message>
-    <message>
-        <source>Gruppo</source>
-        <translation>Gruppe</translation>
-    </message>
-    <message>
-        <source>SottoGruppo</source>
-        <translation>Untergruppe</translation>
-    </message>
-    <message>
-        <source>Codice del Mastro</source>
-        <translation>Kode des Hauptbuchs</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Mastro</source>
-        <translation>Hauptbuch</translation>
-    </message>
-    <message>
-        <source>Conto</source>
-        <translation>Konto</translation>
-    </message>
-    <message>
-        <source>Descr. Conto</source>
-        <translation>Beschr. Konto</translation>
-    </message>
-    <message>
-        <source>Capo Mastro</source>
-        <translation>Übergeordnetes Hauptbuch</translation>
-    </message>
-    <message>
-        <source>Capo Conto</source>
-        <translation>Übergeordnetes Konto</translation>
-    </message>
-    <message>
-        <source>SottoConto</source>
-        <translation>Unterkonto</translation>
-    </message>
-    <message>
-        <source>Economico</source>
-        <translation>Erfolgsrechnung</translation>
-    </message>
-    <message>
-        <source>Patrimoniale</source>
-        <translation>Vermögensrechnung</translation>
-    </message>
-    <message>
-        <source>Di Sintesi</source>
-        <translation>Zusammenfassung</translation>
-    </message>
-    <message>
-        <source>Di Conciliazione</source>
-        <translation>Abstimmung</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormStampaBrogliaccio</name>
-    <message>
-        <source> Numero </source>
-        <translation> Nummer </translation>
-    </message>
-    <message>
-        <source> Tipi Movimento </source>
-        <translation> Bewegungsarten </translation>
-    </message>
-    <message>
-        <source>Accertamenti</source>
-        <translation>Feststellungen</translation>
-    </message>
-    <message>
-        <source>Reversali</source>
-        <translation>Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Impegni</source>
-        <translation>Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Mandati</source>
-        <translation>Zahlungsaufträge</translation>
-    </message>
-    <message>
-        <source>Fatture Emesse</source>
-        <translation>Ausgangsrechnungen</translation>
-    </message>
-    <message>
-        <source>Fatture Ricevute</source>
-        <translation>Eingangsrechnungen</translation>
-    </message>
-    <message>
-        <source>Rettifica</source>
-        <translation>Berichtigung</translation>
-    </message>
-    <message>
-        <source>Chiusura</source>
-        <translation>Abschluss</translation>
-    </message>
-    <message>
-        <source>Apertura</source>
-        <translation>Eröffnung</translation>
-    </message>
-    <message>
-        <source> Ueb </source>
-        <translation> HHE </translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source> Mastro Dare </source>
-        <translation> Hauptbuch Soll </translation>
-    </message>
-    <message>
-        <source> Conto Dare </source>
-        <translation> Konto Soll </translation>
-    </message>
-    <message>
-        <source> Mastro Avere</source>
-        <translation> Hauptbuch Haben</translation>
-    </message>
-    <message>
-        <source> Conto Avere </source>
-        <translation> Konto Haben </translation>
-    </message>
-    <message>
-        <source> Ordinato per </source>
-        <translation> Sortiert nach </translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Ueb</source>
-        <translation>HHE</translation>
-    </message>
-    <message>
-        <source>Conto</source>
-        <translation>Konto</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormStampaGiornPrimaNota</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Numero Registrazione </source>
-        <translation> Registrierungsnummer </translation>
-    </message>
-    <message>
-        <source>Ordinamento per data di registrazione</source>
-        <translation>Nach Registrierungsdatum sortieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormStampaPianoConti</name>
-    <message>
-        <source> Tipi</source>
-        <translation> Typen</translation>
-    </message>
-    <message>
-        <source> Mastri </source>
-        <translation> Hauptbücher </translation>
-    </message>
-    <message>
-        <source> Conti </source>
-        <translation> Konten </translation>
-    </message>
-    <message>
-        <source> Sottoconti </source>
-        <translation> Unterkonten </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Il codice di inizio deve essere inferiore al codice di fine</source>
-        <translation>Der Anfangskode muss kleiner als der Endkode sein</translation>
-    </message>
-    <message>
-        <source>Il codice di fine deve essere superiore al codice di inizio</source>
-        <translation>Der Endkode muss größer als der Anfangskode sein</translation>
-    </message>
-    <message>
-        <source>Piano dei Conti</source>
-        <translation>Kontenplan</translation>
-    </message>
-    <message>
-        <source>Non ci sono dati per la ricerca effettuata</source>
-        <translation>Für die durchgeführte Suche gibt es keine Daten</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormStampaRateiRisconti</name>
-    <message>
-        <source> Tipo </source>
-        <translation> Art </translation>
-    </message>
-    <message>
-        <source>Ratei</source>
-        <translation>Rechnungsabgrenzungen</translation>
-    </message>
-    <message>
-        <source>Risconti</source>
-        <translation>Rechnungsabgrenzungsposten</translation>
-    </message>
-    <message>
-        <source>Giornale dei </source>
-        <translation>Journal der </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFormStatement</name>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Importo Parziale</source>
-        <translation>Teilbetrag</translation>
-    </message>
-    <message>
-        <source>Consistenza Iniziale</source>
-        <translation>Anfangsbestand</translation>
-    </message>
-    <message>
-        <source>Variazioni da C/Finanziario (+)</source>
-        <translation>Änderungen aus der Finanzrechnung (+)</translation>
-    </message>
-    <message>
-        <source>Variazioni da C/Finanziario (-)</source>
-        <translation>Änderungen aus der Finanzrechnung (-)</translation>
-    </message>
-    <message>
-        <source>Variazioni da Altre Cause (+)</source>
-        <translation>Änderungen aus anderen Gründen (+)</translation>
-    </message>
-    <message>
-        <source>Variazioni da Altre Cause (-)</source>
-        <translation>Änderungen aus anderen Gründen (-)</translation>
-    </message>
-    <message>
-        <source>Acc/Imp fin. di comp.</source>
-        <translation>Fin. Feststellungen/Zweckbindungen Kompetenz</translation>
-    </message>
-    <message>
-        <source>Risconti iniziali (+)</source>
-        <translation>Anfängliche Rechnungsabgrenzungsposten (+)</translation>
-    </message>
-    <message>
-        <source>Risconti finali (-)</source>
-        <translation>Abschließende Rechnungsabgrenzungsposten (-)</translation>
-    </message>
-    <message>
-        <source>Ratei iniziali (+)</source>
-        <translation>Anfängliche Rechnungsabgrenzung (+)</translation>
-    </message>
-    <message>
-        <source>Ratei finali (-)</source>
-        <translation>Abschließende Rechnungsabgrenzung (-)</translation>
-    </message>
-    <message>
-        <source>Rettifiche</source>
-        <translation>Berichtigungen</translation>
-    </message>
-    <message>
-        <source>1+2-3-4+5-6</source>
-        <translation>1+2-3-4+5-6</translation>
-    </message>
-    <message>
-        <source>Attivo</source>
-        <translation>Aktiva</translation>
-    </message>
-    <message>
-        <source>Passivo</source>
-        <translation>Passiva</translation>
-    </message>
-    <message>
-        <source>Anno P.E.G.</source>
-        <translation>Jahr A.V.P.</translation>
-    </message>
-    <message>
-        <source>Conto Economico per Centro di Costo</source>
-        <translation>Erfolgsrechnung nach Kostenstelle</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Anno:</source>
-        <translation>Jahr:</translation>
-    </message>
-    <message>
-        <source>Rif. CE</source>
-        <translation>Bez. ER</translation>
-    </message>
-    <message>
-        <source>Rif. CP Attivo</source>
-        <translation>Bez. VR Aktiva</translation>
-    </message>
-    <message>
-        <source>Rif. CP Passivo</source>
-        <translation>Bez. VR Passiva</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source> Ricerca </source>
-        <translation> Suche </translation>
-    </message>
-    <message>
-        <source>Mastro</source>
-        <translation>Hauptbuch</translation>
-    </message>
-    <message>
-        <source>Conto</source>
-        <translation>Konto</translation>
-    </message>
-    <message>
-        <source>Anno : </source>
-        <translation>Jahr : </translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Anteprima Xml</source>
-        <translation>Xml-Vorschau</translation>
-    </message>
-    <message>
-        <source>Salva Xml su file</source>
-        <translation>Xml in Datei speichern</translation>
-    </message>
-    <message>
-        <source>Valida Xml</source>
-        <translation>Xml prüfen</translation>
-    </message>
-    <message>
-        <source>Azzera importi</source>
-        <translation>Beträge auf Null setzen</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Ende</translation>
-    </message>
-    <message>
-        <source>Conto Economico</source>
-        <translation>Erfolgsrechnung</translation>
-    </message>
-    <message>
-        <source>Conto del Patrimonio</source>
-        <translation>Vermögensrechnung</translation>
-    </message>
-    <message>
-        <source>Prospetto di Conciliazione</source>
-        <translation>Überleitungsaufstellung</translation>
-    </message>
-    <message>
-        <source>Bisogna Selezionare un centro di costro o deselezionare la scelta relativa</source>
-        <translation>Eine Kostenstelle auswählen oder die entsprechende Auswahl aufheben</translation>
-    </message>
-    <message>
-        <source> Non è stato ancora generato il conto economico per l&apos;anno e/o Centro di Costo scelto/i</source>
-        <translation> Die Erfolgsrechnung für das gewählte Jahr bzw. die gewählte Kostenstelle wurde noch nicht erstellt</translation>
-    </message>
-    <message>
-        <source> Non è stato ancora generato il conto patrimonio per l&apos;anno scelto </source>
-        <translation> Die Vermögensrechnung für das gewählte Jahr wurde noch nicht erstellt </translation>
-    </message>
-    <message>
-        <source> Non è stato ancora generato il prospetto di conciliazione per l&apos;anno scelto </source>
-        <translation> Die Überleitungsaufstellung für das gewählte Jahr wurde noch nicht erstellt </translation>
-    </message>
-    <message>
-        <source>Non è possibile modificare il record</source>
-        <translation>Der Datensatz kann nicht geändert werden</translation>
-    </message>
-    <message>
-        <source> Sicuri di voler abbandonare le modifiche? </source>
-        <translation> Die Änderungen wirklich verwerfen? </translation>
-    </message>
-    <message>
-        <source>Questa operazione cancellerà tutti gli importi del conto.Sicuri di voler continuare? </source>
-        <translation>Dieser Vorgang löscht alle Beträge der Rechnung. Wirklich fortfahren? </translation>
-    </message>
-    <message>
-        <source>Questa operazione cancellerà tutti gli importi del prospetto.Sicuri di voler continuare? </source>
-        <translation>Dieser Vorgang löscht alle Beträge der Aufstellung. Wirklich fortfahren? </translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TFrameDettCdC</name>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Percentuale</source>
-        <translation>Prozentsatz</translation>
-    </message>
-    <message>
-        <source>Importo Totale</source>
-        <translation>Gesamtbetrag</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Modifica dati</source>
-        <translation>Daten ändern</translation>
-    </message>
-    <message>
-        <source>Abilita la modifica dei dati nella griglia</source>
-        <translation>Die Daten im Raster zum Ändern freigeben</translation>
-    </message>
-    <message>
-        <source>Annulla modifiche</source>
-        <translation>Änderungen verwerfen</translation>
-    </message>
-    <message>
-        <source>Annulla le modifiche effettuate</source>
-        <translation>Die vorgenommenen Änderungen verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma modifiche</source>
-        <translation>Änderungen bestätigen</translation>
-    </message>
-    <message>
-        <source>Conferma le modifiche effettuate</source>
-        <translation>Die vorgenommenen Änderungen bestätigen</translation>
-    </message>
-    <message>
-        <source>Cod. Centro</source>
-        <translation>Kostenst.-Code</translation>
-    </message>
-    <message>
-        <source>Descr. Centro</source>
-        <translation>Kostenst.-Bez.</translation>
-    </message>
-    <message>
-        <source>Azione</source>
-        <translation>Maßnahme</translation>
-    </message>
-    <message>
-        <source>(non più nel registro dei centri)</source>
-        <translation>(nicht mehr im Kostenstellenverzeichnis)</translation>
-    </message>
-    <message>
-        <source>Ripartizione per centri di costo</source>
-        <translation>Aufteilung nach Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Vuoi allineare anche la scomposizione dei centri delle scritture economiche dei precedenti movimenti collegati?</source>
-        <translation>Soll auch die Kostenstellenaufteilung der Buchungen der verbundenen früheren Bewegungen angeglichen werden?</translation>
+        <source>Nessuna scrittura di prima nota per %1 %2</source>
+        <translation>Keine Grundbuchung für %1 %2</translation>
     </message>
 </context>
 <context>
@@ -14582,103 +13847,6 @@ MwSt-relevant</translation>
     <message>
         <source>Cancella</source>
         <translation>Löschen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TJournalPrintForm</name>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Prima Nota </source>
-        <translation> Primanota </translation>
-    </message>
-    <message>
-        <source> Data </source>
-        <translation> Datum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::economic::TTree</name>
-    <message>
-        <source>Centri di Gestione</source>
-        <translation>Verwaltungsstellen</translation>
-    </message>
-    <message>
-        <source>Centri di Spesa</source>
-        <translation>Ausgabenstellen</translation>
-    </message>
-    <message>
-        <source>Centri di Responsabilità</source>
-        <translation>Verantwortungsbereiche</translation>
-    </message>
-    <message>
-        <source>Centri di Costo</source>
-        <translation>Kostenstellen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TAvailabilityPrintForm</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Codice di Bilancio </source>
-        <translation> Haushaltskodex </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Capitolo </source>
-        <translation> Kapitel </translation>
-    </message>
-    <message>
-        <source> Centro di Responsabilità </source>
-        <translation> Verantwortungsstelle </translation>
-    </message>
-    <message>
-        <source> Responsabili </source>
-        <translation> Verantwortliche </translation>
-    </message>
-    <message>
-        <source> Centro di Costo </source>
-        <translation> Kostenstelle </translation>
-    </message>
-    <message>
-        <source> Data di riferimento </source>
-        <translation> Bezugsdatum </translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
     </message>
 </context>
 <context>
@@ -14970,6 +14138,10 @@ MwSt-relevant</translation>
     <message>
         <source>Castelletto</source>
         <translation>Kapitelübersicht</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>
@@ -15488,85 +14660,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::expenditure::TFormDlgMailAvvPag</name>
-    <message>
-        <source>Elenco destinatari abilitati per l&apos;invio via eMail dell&apos;avviso di pagamento</source>
-        <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Annulla selezione</source>
-        <translation>Auswahl aufheben</translation>
-    </message>
-    <message>
-        <source>Stampa verbali</source>
-        <translation>Protokolle drucken</translation>
-    </message>
-    <message>
-        <source>Intestazione eMail </source>
-        <translation>Kopf der E-Mail </translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Betreff</translation>
-    </message>
-    <message>
-        <source>Messaggio</source>
-        <translation>Nachricht</translation>
-    </message>
-    <message>
-        <source>Salva rapporto di invio</source>
-        <translation>Versandbericht speichern</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Creditore : </source>
-        <translation>Gläubiger : </translation>
-    </message>
-    <message>
-        <source>Cartella temporanea non disponibile</source>
-        <translation>Temporärer Ordner nicht verfügbar</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Selezionare almeno un destinatario</source>
-        <translation>Mindestens einen Empfänger auswählen</translation>
-    </message>
-    <message>
-        <source> Avvisi di pagamento relativi a :</source>
-        <translation> Zahlungsbescheide zu :</translation>
-    </message>
-    <message>
-        <source> - Invio riuscito a </source>
-        <translation> - Versand erfolgreich an </translation>
-    </message>
-    <message>
-        <source> - Invio non riuscito a </source>
-        <translation> - Versand nicht erfolgreich an </translation>
-    </message>
-    <message>
-        <source> riscontrato errore : </source>
-        <translation> festgestellter Fehler : </translation>
-    </message>
-    <message>
-        <source>File di testo (*.txt)</source>
-        <translation>Textdateien (*.txt)</translation>
-    </message>
-</context>
-<context>
     <name>corvan::expenditure::TFormDlgMandSostitutivo</name>
     <message>
         <source>Mandato N°</source>
@@ -15678,269 +14771,6 @@ MwSt-relevant</translation>
     <message>
         <source>Attenzione. Dati obbligatori non inseriti o errati</source>
         <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormGeneraAutomatica</name>
-    <message>
-        <source>Generazione Reversali</source>
-        <translation>Erstellung der Einhebungsanweisungen</translation>
-    </message>
-    <message>
-        <source>Generazione Mandati</source>
-        <translation>Erstellung der Zahlungsanweisungen</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>H.B.E.</translation>
-    </message>
-    <message>
-        <source>Voce Economica</source>
-        <translation>Wirtschaftsposten</translation>
-    </message>
-    <message>
-        <source>Centro di Resp.</source>
-        <translation>Verantwortungsstelle</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>C. di R.</source>
-        <translation>V.S.</translation>
-    </message>
-    <message>
-        <source>Resp.</source>
-        <translation>Verantw.</translation>
-    </message>
-    <message>
-        <source>C. di C.</source>
-        <translation>K.S.</translation>
-    </message>
-    <message>
-        <source>Cod. Gestionale</source>
-        <translation>Verwaltungskode</translation>
-    </message>
-    <message>
-        <source>Html</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Generazione guidata delle reversali da accertamenti automatici e entrate a calcolo.</source>
-        <translation>Geführte Erstellung der Einhebungsaufträge aus automatischen Feststellungen und berechneten Einnahmen.</translation>
-    </message>
-    <message>
-        <source>Scegliere i filtri di riferimento degli accertamenti e andare avanti</source>
-        <translation>Filter der Feststellungen wählen und weitergehen</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Tutte</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Freccia</source>
-        <translation>Freccia</translation>
-    </message>
-    <message>
-        <source>Aut./Entrate Calc.</source>
-        <translation>Autom./Berechn. Einnahmen</translation>
-    </message>
-    <message>
-        <source>da Accert.</source>
-        <translation>von Festst.</translation>
-    </message>
-    <message>
-        <source>a Accert.</source>
-        <translation>bis Festst.</translation>
-    </message>
-    <message>
-        <source>Tracciati Freccia</source>
-        <translation>Freccia-Datensätze</translation>
-    </message>
-    <message>
-        <source>da tracciato</source>
-        <translation>von Datensatz</translation>
-    </message>
-    <message>
-        <source>a Tracciato</source>
-        <translation>bis Datensatz</translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Solo automatici</source>
-        <translation>Nur automatische</translation>
-    </message>
-    <message>
-        <source>Solo entrate a calcolo</source>
-        <translation>Nur berechnete Einnahmen</translation>
-    </message>
-    <message>
-        <source>Destinaz.</source>
-        <translation>Zweckbest.</translation>
-    </message>
-    <message>
-        <source>Cod. Gest.</source>
-        <translation>Verw.-Kode</translation>
-    </message>
-    <message>
-        <source>Reversali Generati</source>
-        <translation>Erstellte Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Generazione guidata dei mandati da impegni automatici e spese a calcolo </source>
-        <translation>Geführte Erstellung der Auszahlungsanordnungen aus automatischen Zweckbindungen und berechneten Ausgaben </translation>
-    </message>
-    <message>
-        <source>che non hanno liquiazioni agganciate.</source>
-        <translation>ohne verbundene Liquidierungen.</translation>
-    </message>
-    <message>
-        <source>Scegliere i filtri di riferimento degli impegni e andare avanti</source>
-        <translation>Filter der Zweckbindungen wählen und weitergehen</translation>
-    </message>
-    <message>
-        <source>da Impegno</source>
-        <translation>von Zweckbindung</translation>
-    </message>
-    <message>
-        <source>a Impegno</source>
-        <translation>bis Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Solo spese a calcolo</source>
-        <translation>Nur berechnete Ausgaben</translation>
-    </message>
-    <message>
-        <source>Cod. Gesti.</source>
-        <translation>Verw.-Kode</translation>
-    </message>
-    <message>
-        <source>Modifica Codice Gestionale</source>
-        <translation>Verwaltungskode ändern</translation>
-    </message>
-    <message>
-        <source>Mandati Generati</source>
-        <translation>Erstellte Auszahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Atto dettaglio:</source>
-        <translation>Akt der Detailzeile:</translation>
-    </message>
-    <message>
-        <source> Criteri di ricerca  </source>
-        <translation> Suchkriterien  </translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source> Dati del movimento </source>
-        <translation> Daten der Bewegung </translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Mandato</source>
-        <translation>Auszahlungsanordnung</translation>
-    </message>
-    <message>
-        <source>Accertamenti Automatici </source>
-        <translation>Automatische Feststellungen </translation>
-    </message>
-    <message>
-        <source>Impegni Automatici </source>
-        <translation>Automatische Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>ENTRATA A CALCOLO</source>
-        <translation>BERECHNETE EINNAHME</translation>
-    </message>
-    <message>
-        <source>SPESA A CALCOLO</source>
-        <translation>BERECHNETE AUSGABE</translation>
-    </message>
-    <message>
-        <source>AUTOMATICO</source>
-        <translation>AUTOMATISCH</translation>
-    </message>
-    <message>
-        <source>Imp. Dett.</source>
-        <translation>Betr. Detail</translation>
-    </message>
-    <message>
-        <source>Imp. da rev.</source>
-        <translation>Betr. einzuheben</translation>
-    </message>
-    <message>
-        <source>Imp. da liq.</source>
-        <translation>Betr. zu liquidieren</translation>
-    </message>
-    <message>
-        <source>Cap/Art</source>
-        <translation>Kap./Art.</translation>
-    </message>
-    <message>
-        <source>Non ci sono accertamenti automatici e/o spese a calcolo per i filtri scelti.</source>
-        <translation>Für die gewählten Filter gibt es keine automatischen Feststellungen und/oder berechneten Einnahmen.</translation>
-    </message>
-    <message>
-        <source>Non ci sono impegni automatici e/o spese a calcolo per i filtri scelti.</source>
-        <translation>Für die gewählten Filter gibt es keine automatischen Zweckbindungen und/oder berechneten Ausgaben.</translation>
-    </message>
-    <message>
-        <source>Bisogna selezionare gli accertamenti per i quali generare i reversali</source>
-        <translation>Die Feststellungen auswählen, für die Einhebungsaufträge erstellt werden sollen</translation>
-    </message>
-    <message>
-        <source>Bisogna selezionare gli impegni per i quali generare i mandati</source>
-        <translation>Die Zweckbindungen auswählen, für die Auszahlungsanordnungen erstellt werden sollen</translation>
-    </message>
-    <message>
-        <source>Non è possibile visualizzare le reversali generati oppure nessun reversali è stato generato.</source>
-        <translation>Die erstellten Einhebungsaufträge können nicht angezeigt werden oder es wurde kein Einhebungsauftrag erstellt.</translation>
-    </message>
-    <message>
-        <source>Non è possibile visualizzare i mandati generati oppure nessun mandato è stato generato.</source>
-        <translation>Die erstellten Auszahlungsanordnungen können nicht angezeigt werden oder es wurde keine Auszahlungsanordnung erstellt.</translation>
     </message>
 </context>
 <context>
@@ -16085,6 +14915,10 @@ MwSt-relevant</translation>
         <translation>Mehrjährige Zweckbindungen</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Gestione Spese</source>
         <translation>Ausgabenverwaltung</translation>
     </message>
@@ -16127,6 +14961,42 @@ MwSt-relevant</translation>
     <message>
         <source>Movimento</source>
         <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
     </message>
     <message>
         <source>Genera Impegni</source>
@@ -16436,6 +15306,10 @@ MwSt-relevant</translation>
         <translation>Löschen mit automatischer Verdichtung</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen?</translation>
     </message>
@@ -16536,6 +15410,14 @@ MwSt-relevant</translation>
         <translation>Anweisung</translation>
     </message>
     <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
         <source>SPESA A CALCOLO</source>
         <translation>BERECHNETE AUSGABE</translation>
     </message>
@@ -16584,12 +15466,72 @@ MwSt-relevant</translation>
         <translation>Bericht bearbeiten</translation>
     </message>
     <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
         <source>Genera Liquidazione</source>
         <translation>Liquidierung erzeugen</translation>
     </message>
     <message>
         <source>Genera Mandato</source>
         <translation>Anweisung erzeugen</translation>
+    </message>
+    <message>
+        <source>Economica</source>
+        <translation>Wirtschaftlich</translation>
+    </message>
+    <message>
+        <source>Filtra</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Filtra movimenti per dettaglio</source>
+        <translation>Bewegungen nach Detail filtern</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -16664,12 +15606,40 @@ MwSt-relevant</translation>
         <translation>Ausgabenverwaltung Jahr :</translation>
     </message>
     <message>
+        <source>Gestione Residui</source>
+        <translation>Restverwaltung</translation>
+    </message>
+    <message>
         <source>Capitoli</source>
         <translation>Kapitel</translation>
     </message>
     <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
         <source>Responsabile</source>
         <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti i capitoli</source>
+        <translation>Alle Kapitel anzeigen</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source>Data</source>
@@ -16684,6 +15654,10 @@ MwSt-relevant</translation>
         <translation>Art</translation>
     </message>
     <message>
+        <source>Atto N°</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
         <source>del</source>
         <translation>vom</translation>
     </message>
@@ -16692,12 +15666,32 @@ MwSt-relevant</translation>
         <translation>Suche anwenden</translation>
     </message>
     <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
     </message>
     <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
         <source>Atto</source>
         <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Zentrum</translation>
     </message>
     <message>
         <source>Capitolo</source>
@@ -16712,6 +15706,10 @@ MwSt-relevant</translation>
         <translation>Rest</translation>
     </message>
     <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
         <source>Storna</source>
         <translation>Stornieren</translation>
     </message>
@@ -16724,6 +15722,26 @@ MwSt-relevant</translation>
         <translation>G.H.E.</translation>
     </message>
     <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
         <source>Dati di Bilancio D.lgs 118</source>
         <translation>Haushaltsdaten GvD 118</translation>
     </message>
@@ -16732,8 +15750,52 @@ MwSt-relevant</translation>
         <translation>G.H.E. 118</translation>
     </message>
     <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Macroaggr</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Coperto da F.P.V.</source>
+        <translation>Vom F.P.V. gedeckt</translation>
+    </message>
+    <message>
+        <source>F.P.V.</source>
+        <translation>M.Z.F.</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
         <source>Totali sul Capitolo di P.E.G.</source>
         <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
     </message>
     <message>
         <source>Tot. già impegnato</source>
@@ -16780,8 +15842,40 @@ MwSt-relevant</translation>
         <translation>Summen gebundene Ausgaben</translation>
     </message>
     <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
         <source>Centro di Costo</source>
         <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Impegnato</source>
+        <translation>Summe zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Impegnare</source>
+        <translation>Frei zur Zweckbindung</translation>
     </message>
     <message>
         <source>Imputazioni</source>
@@ -16792,12 +15886,32 @@ MwSt-relevant</translation>
         <translation>Keine Zuordnung vorhanden</translation>
     </message>
     <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Cod. Creditore</source>
+        <translation>Gläubigercode</translation>
+    </message>
+    <message>
         <source>CUP</source>
         <translation>CUP</translation>
     </message>
     <message>
         <source>CIG</source>
         <translation>CIG</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
     </message>
     <message>
         <source>Pagamenti</source>
@@ -16950,6 +16064,18 @@ MwSt-relevant</translation>
     <message>
         <source>Nessuno storno presente</source>
         <translation>Kein Storno vorhanden</translation>
+    </message>
+    <message>
+        <source>Inserisci Storno</source>
+        <translation>Storno einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Storno</source>
+        <translation>Storno ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Storno</source>
+        <translation>Storno löschen</translation>
     </message>
     <message>
         <source>Ritenute e Reversali collegate</source>
@@ -17596,590 +16722,6 @@ MwSt-relevant</translation>
     <message>
         <source>Si sta per inserire una liquidazione con la generazione automatica del mandato.</source>
         <translation>Es wird eine Liquidation mit automatischer Erstellung der Zahlungsanordnung eingegeben.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormSpeseACalc</name>
-    <message>
-        <source> Generazione Automatica Impegni da Fatture </source>
-        <translation> Automatische Erstellung von Zweckbindungen aus Rechnungen </translation>
-    </message>
-    <message>
-        <source>Data Impegno</source>
-        <translation>Datum Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Filtri di selezione fatture per generazione Spese a Calcolo</source>
-        <translation>Auswahlfilter der Rechnungen für die Erstellung berechneter Ausgaben</translation>
-    </message>
-    <message>
-        <source> Generazione Automatica Accertamenti da Fatture </source>
-        <translation> Automatische Erstellung von Feststellungen aus Rechnungen </translation>
-    </message>
-    <message>
-        <source>Data accertamento</source>
-        <translation>Datum Feststellung</translation>
-    </message>
-    <message>
-        <source>Filtri di selezione fatture per generazione Entrate a Calcolo</source>
-        <translation>Auswahlfilter der Rechnungen für die Erstellung berechneter Einnahmen</translation>
-    </message>
-    <message>
-        <source>Attenzione! Nel caso di oggetto non avvalorato verranno utilizzati in fase di generazione automatica gli estremi della fattura </source>
-        <translation>Achtung! Ohne Gegenstand werden bei der automatischen Erstellung die Angaben der Rechnung verwendet </translation>
-    </message>
-    <message>
-        <source>Esercizio : </source>
-        <translation>Haushaltsjahr : </translation>
-    </message>
-    <message>
-        <source> Data fattura </source>
-        <translation> Rechnungsdatum </translation>
-    </message>
-    <message>
-        <source> Data scadenza </source>
-        <translation> Fälligkeitsdatum </translation>
-    </message>
-    <message>
-        <source>da</source>
-        <translation>von</translation>
-    </message>
-    <message>
-        <source>a</source>
-        <translation>bis</translation>
-    </message>
-    <message>
-        <source> Protocollo </source>
-        <translation> Protokoll </translation>
-    </message>
-    <message>
-        <source> Sezionale</source>
-        <translation> Register</translation>
-    </message>
-    <message>
-        <source>Atto:</source>
-        <translation>Akt:</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Lista Movimenti finanziari generati.</source>
-        <translation>Liste der erstellten Finanzbewegungen.</translation>
-    </message>
-    <message>
-        <source>Fattura n° </source>
-        <translation>Rechnung Nr. </translation>
-    </message>
-    <message>
-        <source> prot. n ° </source>
-        <translation> Prot. Nr. </translation>
-    </message>
-    <message>
-        <source> del </source>
-        <translation> vom </translation>
-    </message>
-    <message>
-        <source> di  € </source>
-        <translation> über  € </translation>
-    </message>
-    <message>
-        <source>Capitolo </source>
-        <translation>Kapitel </translation>
-    </message>
-    <message>
-        <source> - Cdc </source>
-        <translation> - KSt </translation>
-    </message>
-    <message>
-        <source> di € </source>
-        <translation> über € </translation>
-    </message>
-    <message>
-        <source> Atto : </source>
-        <translation> Akt : </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaAvvisoPag</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Zahlungsanweisungen </translation>
-    </message>
-    <message>
-        <source> Reversali </source>
-        <translation> Einhebungsaufträge </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Distinte</source>
-        <translation> Listen</translation>
-    </message>
-    <message>
-        <source> Carta </source>
-        <translation> Papier </translation>
-    </message>
-    <message>
-        <source>Stampa su carta chimica</source>
-        <translation>Auf Durchschreibepapier drucken</translation>
-    </message>
-    <message>
-        <source> Ordimento </source>
-        <translation> Reihenfolge </translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Mandato</source>
-        <translation>Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>eMail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Invia Mail per gli avvisi di pagamento filtrati</source>
-        <translation>Die gefilterten Zahlungsbescheide per E-Mail senden</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Reihenfolge</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Reversale</source>
-        <translation>Einhebungsauftrag</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaCalc</name>
-    <message>
-        <source> Numero di protocollo </source>
-        <translation> Protokollnummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data di scadenza </source>
-        <translation> Fälligkeitsdatum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data della fattura </source>
-        <translation> Rechnungsdatum </translation>
-    </message>
-    <message>
-        <source> Atto </source>
-        <translation> Akt </translation>
-    </message>
-    <message>
-        <source> Sezionale </source>
-        <translation> Sektion </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaComunicazImp</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Impegni </source>
-        <translation> Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Codice Creditore  </source>
-        <translation> Gläubigerkodex  </translation>
-    </message>
-    <message>
-        <source>Cod</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source> Atto </source>
-        <translation> Akt </translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Dati da Inserire sulla Stampa</source>
-        <translation>Auf dem Druck einzufügende Daten</translation>
-    </message>
-    <message>
-        <source>Protocollo</source>
-        <translation>Protokoll</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaElencoLiq</name>
-    <message>
-        <source>Ricerca per </source>
-        <translation>Suche nach </translation>
-    </message>
-    <message>
-        <source>Eser/Num</source>
-        <translation>Jahr/Nr</translation>
-    </message>
-    <message>
-        <source>Eser/Cap</source>
-        <translation>Jahr/Kap</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Liquidazioni</source>
-        <translation>Liquidierungen</translation>
-    </message>
-    <message>
-        <source>Capitolo/Articolo</source>
-        <translation>Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Codice Creditore</source>
-        <translation>Gläubigerkode</translation>
-    </message>
-    <message>
-        <source>Codice Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source>Data Iniziale</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaElencoMandImp</name>
-    <message>
-        <source> Mandati </source>
-        <translation> Zahlungsanweisungen </translation>
-    </message>
-    <message>
-        <source> Impegni </source>
-        <translation> Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis zum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source>Cap</source>
-        <translation>Kap</translation>
-    </message>
-    <message>
-        <source> Codice Creditore  </source>
-        <translation> Gläubigerkodex  </translation>
-    </message>
-    <message>
-        <source>Cod</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source> Codice Bilancio </source>
-        <translation> Haushaltskodex </translation>
-    </message>
-    <message>
-        <source>Ueb</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source> Annullati </source>
-        <translation> Annulliert </translation>
-    </message>
-    <message>
-        <source>Tutti i mandati non annullati</source>
-        <translation>Alle nicht annullierten Zahlungsanweisungen</translation>
-    </message>
-    <message>
-        <source>Solo mandati annullati </source>
-        <translation>Nur annullierte Zahlungsanweisungen </translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>con Disp. ad Imputare</source>
-        <translation>mit Verfügbarkeit zum Zuweisen</translation>
-    </message>
-    <message>
-        <source>senza Disp. ad Imputare</source>
-        <translation>ohne Verfügbarkeit zum Zuweisen</translation>
-    </message>
-    <message>
-        <source>Prenotato</source>
-        <translation>Vorgemerkt</translation>
-    </message>
-    <message>
-        <source> Tipo </source>
-        <translation> Art </translation>
-    </message>
-    <message>
-        <source>Automatici</source>
-        <translation>Automatische</translation>
-    </message>
-    <message>
-        <source>Spese a calcolo</source>
-        <translation>Berechnete Ausgaben</translation>
-    </message>
-    <message>
-        <source> Centro di Responsabilità </source>
-        <translation> Verantwortungsstelle </translation>
-    </message>
-    <message>
-        <source> Responsabili </source>
-        <translation> Verantwortliche </translation>
-    </message>
-    <message>
-        <source>La data di fine deve essere superiore alla data di inizio</source>
-        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
-    </message>
-    <message>
-        <source>Elenco Mandati Annullati</source>
-        <translation>Liste der annullierten Zahlungsanweisungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaElencoOrdini</name>
-    <message>
-        <source>Stampa %1</source>
-        <translation>Druck %1</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Ordine </source>
-        <translation> Bestellung </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data dell&apos;ordine </source>
-        <translation> Bestelldatum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Ricerca per </source>
-        <translation> Suche nach </translation>
-    </message>
-    <message>
-        <source>Centro di Resp.</source>
-        <translation>Verantwortungszentrum</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source> Centro di Resp. </source>
-        <translation> Verantwortungszentrum </translation>
-    </message>
-    <message>
-        <source> Responsabile </source>
-        <translation> Verantwortlicher </translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Non evasi</source>
-        <translation>Nicht erledigt</translation>
-    </message>
-    <message>
-        <source>Parzialmente evasi </source>
-        <translation>Teilweise erledigt </translation>
-    </message>
-    <message>
-        <source>Totalmente evasi</source>
-        <translation>Vollständig erledigt</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaMastroImp</name>
-    <message>
-        <source>Eser./Numero</source>
-        <translation>Jahr/Nummer</translation>
-    </message>
-    <message>
-        <source>Eser./Capitolo/Articolo</source>
-        <translation>Jahr/Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>UEB/Cod.Voce</source>
-        <translation>UEB/Kod.Posten</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Impegni </source>
-        <translation> Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data Iniziale </source>
-        <translation> Anfangsdatum </translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source>Codice Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source> Creditore </source>
-        <translation> Gläubiger </translation>
-    </message>
-    <message>
-        <source>Cod</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source> Centro di Costo  </source>
-        <translation> Kostenstelle  </translation>
-    </message>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
     </message>
 </context>
 <context>
@@ -19075,2450 +17617,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::expenditure::TRegisterPrintForm</name>
-    <message>
-        <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
-        <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormApprConsuntivo</name>
-    <message>
-        <source>Esercizio da Approvare</source>
-        <translation>Zu genehmigendes Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Approvazione Consuntivo</source>
-        <translation>Genehmigung Abschlussrechnung</translation>
-    </message>
-    <message>
-        <source>L&apos;esercizio indicato verrà memorizzato come approvato. </source>
-        <translation>Das angegebene Haushaltsjahr wird als genehmigt gespeichert. </translation>
-    </message>
-    <message>
-        <source>Si desidera continuare ?</source>
-        <translation>Möchten Sie fortfahren ?</translation>
-    </message>
-    <message>
-        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
-        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormAvDisav</name>
-    <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source>Vincolato</source>
-        <translation>Zweckgebunden</translation>
-    </message>
-    <message>
-        <source>Finanziamento investimenti</source>
-        <translation>Investitionsfinanzierung</translation>
-    </message>
-    <message>
-        <source>Fondi di Ammortamento</source>
-        <translation>Abschreibungsfonds</translation>
-    </message>
-    <message>
-        <source>Non Vincolato</source>
-        <translation>Nicht zweckgebunden</translation>
-    </message>
-    <message>
-        <source>Disavanzo</source>
-        <translation>Fehlbetrag</translation>
-    </message>
-    <message>
-        <source>Mutui dei debiti fuori bilancio</source>
-        <translation>Darlehen für außerplanmäßige Schulden</translation>
-    </message>
-    <message>
-        <source>Avanzo dei debiti fuori bilancio</source>
-        <translation>Überschuss für außerplanmäßige Schulden</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Tipologia </source>
-        <translation> Art </translation>
-    </message>
-    <message>
-        <source>Avanzo </source>
-        <translation>Überschuss </translation>
-    </message>
-    <message>
-        <source>Previsione</source>
-        <translation>Voranschlag</translation>
-    </message>
-    <message>
-        <source>Applicato</source>
-        <translation>Angewandt</translation>
-    </message>
-    <message>
-        <source>Disponibilità</source>
-        <translation>Verfügbarkeit</translation>
-    </message>
-    <message>
-        <source>TOTALE</source>
-        <translation>GESAMT</translation>
-    </message>
-    <message>
-        <source>Rendiconto </source>
-        <translation>Rechnungslegung </translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Riporta l&apos;avanzo calcolato del rendiconto</source>
-        <translation>Den berechneten Überschuss der Rechnungslegung übernehmen</translation>
-    </message>
-    <message>
-        <source>Riporta il disavanzo calcolato del rendiconto</source>
-        <translation>Den berechneten Fehlbetrag der Rechnungslegung übernehmen</translation>
-    </message>
-    <message>
-        <source>Specificare la tipologia.</source>
-        <translation>Die Art angeben.</translation>
-    </message>
-    <message>
-        <source>Gli importi modificati e non confermati non saranno stampati e andranno persi. Continuare?</source>
-        <translation>Die geänderten und nicht bestätigten Beträge werden nicht gedruckt und gehen verloren. Fortfahren?</translation>
-    </message>
-    <message>
-        <source>Avanzo/Disavanzo riferito all&apos;esercizio - </source>
-        <translation>Überschuss/Fehlbetrag bezogen auf das Haushaltsjahr - </translation>
-    </message>
-    <message>
-        <source>Cod.Fisc. </source>
-        <translation>St.Nr. </translation>
-    </message>
-    <message>
-        <source>Partita I.V.A. </source>
-        <translation>MwSt.-Nr. </translation>
-    </message>
-    <message>
-        <source>RICERCA</source>
-        <translation>SUCHE</translation>
-    </message>
-    <message>
-        <source>MODIFICA</source>
-        <translation>ÄNDERUNG</translation>
-    </message>
-    <message>
-        <source>CANCELLAZIONE</source>
-        <translation>LÖSCHUNG</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormDatiAggQDiff</name>
-    <message>
-        <source>Quote oneri di urbanizzazione</source>
-        <translation>Anteile der Erschließungsbeiträge</translation>
-    </message>
-    <message>
-        <source>Avanzo di amministrazione destinato a spese correnti</source>
-        <translation>Verwaltungsüberschuss für laufende Ausgaben</translation>
-    </message>
-    <message>
-        <source>Mutui per debiti fuori bilancio</source>
-        <translation>Darlehen für außerplanmäßige Schulden</translation>
-    </message>
-    <message>
-        <source>Quote di Capitale dei Mutui in Estinzione</source>
-        <translation>Kapitalanteile der zu tilgenden Darlehen</translation>
-    </message>
-    <message>
-        <source>Fondi Vincolati</source>
-        <translation>Zweckgebundene Fonds</translation>
-    </message>
-    <message>
-        <source>Fondi per Spese in Finanziamento in Conto Capitale</source>
-        <translation>Fonds für Kapitalausgaben</translation>
-    </message>
-    <message>
-        <source>Fondi di Ammortamento</source>
-        <translation>Abschreibungsfonds</translation>
-    </message>
-    <message>
-        <source>Fondi non Vincolati</source>
-        <translation>Nicht zweckgebundene Fonds</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Dati per quadri riassuntivi di gestione</source>
-        <translation>Daten für die zusammenfassenden Übersichten der Gebarung</translation>
-    </message>
-    <message>
-        <source>Dati per quadri riassuntivi dei risultati differenziali</source>
-        <translation>Daten für die zusammenfassenden Übersichten der Differenzergebnisse</translation>
-    </message>
-    <message>
-        <source>Competenza</source>
-        <translation>Kompetenz</translation>
-    </message>
-    <message>
-        <source>Finanziaria</source>
-        <translation>Finanziell</translation>
-    </message>
-    <message>
-        <source>Previsioni iniziali</source>
-        <translation>Anfängliche Voranschläge</translation>
-    </message>
-    <message>
-        <source>Previsioni definitive</source>
-        <translation>Endgültige Voranschläge</translation>
-    </message>
-    <message>
-        <source>Accertamenti o Impegni</source>
-        <translation>Feststellungen oder Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Riscossioni o Pagamenti</source>
-        <translation>Einhebungen oder Zahlungen</translation>
-    </message>
-    <message>
-        <source>Residui Conservati</source>
-        <translation>Beibehaltene Rückstände</translation>
-    </message>
-    <message>
-        <source>Riscossi o Pagati</source>
-        <translation>Eingehoben oder bezahlt</translation>
-    </message>
-    <message>
-        <source>Residui Rimasti</source>
-        <translation>Verbliebene Rückstände</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Inserisci Atto</source>
-        <translation>Akt eingeben</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Atto</source>
-        <translation>Akt ändern</translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Trova Atto</source>
-        <translation>Akt suchen</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cancella riga selezionata</source>
-        <translation>Ausgewählte Zeile löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Annulla le ultime modifiche</source>
-        <translation>Die letzten Änderungen rückgängig machen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Conferma le modifiche effettuate</source>
-        <translation>Die vorgenommenen Änderungen bestätigen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Quote di capitale dei mutui in estinzione calcolate</source>
-        <translation>Berechnete Kapitalanteile der zu tilgenden Darlehen</translation>
-    </message>
-    <message>
-        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
-        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Non si dispone dell&apos;autorizzazione alla modifica.</source>
-        <translation>Keine Berechtigung zum Ändern.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormGestBilCons</name>
-    <message>
-        <source>Attraverso questa funzionalità è possibile eseguire il calcolo dei dati relativi a:</source>
-        <translation>Mit dieser Funktion können die Daten berechnet werden für:</translation>
-    </message>
-    <message>
-        <source>1. Conto del Bilancio</source>
-        <translation>1. Haushaltsrechnung</translation>
-    </message>
-    <message>
-        <source>2. Quadro Riassuntivo di Gestione</source>
-        <translation>2. Zusammenfassende Übersicht der Gebarung</translation>
-    </message>
-    <message>
-        <source>3. Quadro Generale Riassuntivo </source>
-        <translation>3. Allgemeine zusammenfassende Übersicht </translation>
-    </message>
-    <message>
-        <source>4. Conto del Tesoriere</source>
-        <translation>4. Rechnung des Schatzmeisters</translation>
-    </message>
-    <message>
-        <source>5. Elenco delle Risorse</source>
-        <translation>5. Verzeichnis der Ressourcen</translation>
-    </message>
-    <message>
-        <source>per l&apos;esercizio scelto.</source>
-        <translation>für das gewählte Haushaltsjahr.</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Formazione Consuntivo</source>
-        <translation>Erstellung Abschlussrechnung</translation>
-    </message>
-    <message>
-        <source>D.P.R. 194/1996 </source>
-        <translation>D.P.R. Nr. 194/1996 </translation>
-    </message>
-    <message>
-        <source>D.lgs. 118/2011</source>
-        <translation>GvD 118/2011</translation>
-    </message>
-    <message>
-        <source>ATTENZIONE : Le eventuali Formazioni precedenti verranno cancellate. Si desidera continuare?</source>
-        <translation>ACHTUNG: Eventuelle frühere Erstellungen werden gelöscht. Möchten Sie fortfahren?</translation>
-    </message>
-    <message>
-        <source>Formazione del consuntivo %1 terminata.</source>
-        <translation>Bildung der Jahresabschlussrechnung %1 abgeschlossen.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormInfoBase</name>
-    <message>
-        <source>Popolazione</source>
-        <translation>Bevölkerung</translation>
-    </message>
-    <message>
-        <source>Dipendenti</source>
-        <translation>Bedienstete</translation>
-    </message>
-    <message>
-        <source>U.tà immobiliari</source>
-        <translation>Immobilieneinheiten</translation>
-    </message>
-    <message>
-        <source>Km Strade</source>
-        <translation>Km Straßen</translation>
-    </message>
-    <message>
-        <source>Km Strade illuminate</source>
-        <translation>Km beleuchtete Straßen</translation>
-    </message>
-    <message>
-        <source> Dati della categoria </source>
-        <translation> Daten der Kategorie </translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormPredCons118</name>
-    <message>
-        <source>Predisposizione Consuntivo 118</source>
-        <translation>Vorbereitung Abschlussrechnung 118</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Tipologia </source>
-        <translation> Typologie </translation>
-    </message>
-    <message>
-        <source>Ricalcola Stampa</source>
-        <translation>Druck neu berechnen</translation>
-    </message>
-    <message>
-        <source>Ricalcola per tutti gli anni gli importi e le percentuali</source>
-        <translation>Beträge und Prozentsätze für alle Jahre neu berechnen</translation>
-    </message>
-    <message>
-        <source>Calcolo effettuato con la media semplice tra</source>
-        <translation>Berechnet als einfacher Durchschnitt aus</translation>
-    </message>
-    <message>
-        <source>Reversato (Competenza + Residuo) / Accertato dell&apos;ultimo quinquennio precedente all&apos;anno del Bilancio</source>
-        <translation>Eingezogen (Kompetenz + Rückstand) / Festgestellt der letzten fünf Jahre vor dem Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Primo</source>
-        <translation>Erster</translation>
-    </message>
-    <message>
-        <source>Precedente</source>
-        <translation>Vorheriger</translation>
-    </message>
-    <message>
-        <source>Successivo</source>
-        <translation>Nächster</translation>
-    </message>
-    <message>
-        <source>Ultimo</source>
-        <translation>Letzter</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Fondo di dubbia esigibilità</source>
-        <translation>Fonds zweifelhafter Forderungen</translation>
-    </message>
-    <message>
-        <source>Equilibri di Bilancio</source>
-        <translation>Haushaltsgleichgewichte</translation>
-    </message>
-    <message>
-        <source>Risultato di amministrazione</source>
-        <translation>Verwaltungsergebnis</translation>
-    </message>
-    <message>
-        <source>Imp. Minimo Fondo</source>
-        <translation>Mindestbetrag Fonds</translation>
-    </message>
-    <message>
-        <source>Imp. Fondo</source>
-        <translation>Betrag Fonds</translation>
-    </message>
-    <message>
-        <source>% di accantonamento</source>
-        <translation>% der Rückstellung</translation>
-    </message>
-    <message>
-        <source>Accert./Impeg.</source>
-        <translation>Festst./Zweckb.</translation>
-    </message>
-    <message>
-        <source>Totale</source>
-        <translation>Summe</translation>
-    </message>
-    <message>
-        <source>Non è stato generato il Bilancio consuntivo DLgs 118/2011 per nessun Anno</source>
-        <translation>Für kein Jahr wurde die Abschlussrechnung nach GvD 118/2011 erstellt</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaCons118</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Selezione Stampa</source>
-        <translation>Auswahl Druck</translation>
-    </message>
-    <message>
-        <source>Entrate</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Riepilogo Entrate - Titoli</source>
-        <translation>Übersicht Einnahmen - Titel</translation>
-    </message>
-    <message>
-        <source>Spese</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Riepilogo Spese - Missioni</source>
-        <translation>Übersicht Ausgaben - Missionen</translation>
-    </message>
-    <message>
-        <source>Riepilogo Spese - Titoli</source>
-        <translation>Übersicht Ausgaben - Titel</translation>
-    </message>
-    <message>
-        <source>Quadro Generale Riassuntivo</source>
-        <translation>Allgemeine zusammenfassende Übersicht</translation>
-    </message>
-    <message>
-        <source>Equilibri di Bilancio</source>
-        <translation>Haushaltsgleichgewichte</translation>
-    </message>
-    <message>
-        <source>Risultato di amministrazione</source>
-        <translation>Verwaltungsergebnis</translation>
-    </message>
-    <message>
-        <source>Fondo Pluriennale Vincolato </source>
-        <translation>Zweckgebundener Mehrjahresfonds </translation>
-    </message>
-    <message>
-        <source>Fondo Crediti di Dubbia Esigibilità</source>
-        <translation>Fonds für zweifelhafte Forderungen</translation>
-    </message>
-    <message>
-        <source>Prospetto Entrate per categorie</source>
-        <translation>Übersicht Einnahmen nach Kategorien</translation>
-    </message>
-    <message>
-        <source>Spese per Macroag. - Titolo 1</source>
-        <translation>Ausgaben nach Makroagg. - Titel 1</translation>
-    </message>
-    <message>
-        <source>Spese per Macroag. - Titolo 2 e 3</source>
-        <translation>Ausgaben nach Makroagg. - Titel 2 und 3</translation>
-    </message>
-    <message>
-        <source>Spese per Macroag. - Titolo 4</source>
-        <translation>Ausgaben nach Makroagg. - Titel 4</translation>
-    </message>
-    <message>
-        <source>Spese per Macroag. - Titolo 7</source>
-        <translation>Ausgaben nach Makroagg. - Titel 7</translation>
-    </message>
-    <message>
-        <source>Riepilogo macroaggregati</source>
-        <translation>Übersicht Makroaggregate</translation>
-    </message>
-    <message>
-        <source>Accertamenti pluriennali</source>
-        <translation>Mehrjährige Feststellungen</translation>
-    </message>
-    <message>
-        <source>Impegni pluriennali</source>
-        <translation>Mehrjährige Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Spese - Funz. delegate dalle Regioni</source>
-        <translation>Ausgaben - Von den Regionen übertragene Aufgaben</translation>
-    </message>
-    <message>
-        <source>Spese - Utilizzo fondi Comunitari</source>
-        <translation>Ausgaben - Verwendung von EU-Mitteln</translation>
-    </message>
-    <message>
-        <source>Previsioni secondo il piano dei conti</source>
-        <translation>Ansätze nach dem Kontenplan</translation>
-    </message>
-    <message>
-        <source>Codici di Bilancio</source>
-        <translation>Haushaltskodes</translation>
-    </message>
-    <message>
-        <source>Esplosione Capitoli</source>
-        <translation>Kapitel aufgeschlüsselt</translation>
-    </message>
-    <message>
-        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
-        <translation>Für kein Jahr wurde die Jahresabschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
-    </message>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
-        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaContoTesoriere</name>
-    <message>
-        <source>Entrate</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Spese</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Entrambe</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Riepilogo</source>
-        <translation>Zusammenfassung</translation>
-    </message>
-    <message>
-        <source>Senza Riepilogo</source>
-        <translation>Ohne Übersicht</translation>
-    </message>
-    <message>
-        <source>Solo Riepilogo</source>
-        <translation>Nur Übersicht</translation>
-    </message>
-    <message>
-        <source>Tutto</source>
-        <translation>Alles</translation>
-    </message>
-    <message>
-        <source> Selezione di: </source>
-        <translation> Auswahl von: </translation>
-    </message>
-    <message>
-        <source>Codici di Bilancio</source>
-        <translation>Haushaltskodizes</translation>
-    </message>
-    <message>
-        <source>Esplosione Capitoli</source>
-        <translation>Kapitel im Einzelnen</translation>
-    </message>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
-        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaElRisorseXml</name>
-    <message>
-        <source>Elenco Risorse</source>
-        <translation>Liste der Einnahmequellen</translation>
-    </message>
-    <message>
-        <source>Anno di riferimento</source>
-        <translation>Bezugsjahr</translation>
-    </message>
-    <message>
-        <source>Rigenera elenco risorse </source>
-        <translation>Liste der Einnahmequellen neu erstellen </translation>
-    </message>
-    <message>
-        <source>Anteprima Xml</source>
-        <translation>XML-Vorschau</translation>
-    </message>
-    <message>
-        <source>Salva Xml su file</source>
-        <translation>XML in Datei speichern</translation>
-    </message>
-    <message>
-        <source>Valida Xml</source>
-        <translation>XML prüfen</translation>
-    </message>
-    <message>
-        <source>Res.cons. e stanz.</source>
-        <translation>Erh. Rückst. u. Ansätze</translation>
-    </message>
-    <message>
-        <source>Conto del tesoriere</source>
-        <translation>Rechnung des Schatzmeisters</translation>
-    </message>
-    <message>
-        <source>Accertamenti</source>
-        <translation>Feststellungen</translation>
-    </message>
-    <message>
-        <source>Servizio Esternalizzato</source>
-        <translation>Ausgelagerter Dienst</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Annulla le ultime modifiche</source>
-        <translation>Die letzten Änderungen verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Conferma le modifiche effettuate</source>
-        <translation>Die vorgenommenen Änderungen bestätigen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Chiudi</source>
-        <translation>&amp;Schließen</translation>
-    </message>
-    <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>Anno : </source>
-        <translation>Jahr : </translation>
-    </message>
-    <message>
-        <source> Elenco reimpostato </source>
-        <translation> Liste neu erstellt </translation>
-    </message>
-    <message>
-        <source> Dati non presenti </source>
-        <translation> Keine Daten vorhanden </translation>
-    </message>
-    <message>
-        <source> Sicuri di voler abbandonare le modifiche? </source>
-        <translation> Die Änderungen wirklich verwerfen? </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaEntr_Spese</name>
-    <message>
-        <source>Esercizio %1</source>
-        <translation>Haushaltsjahr %1</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Valuta </source>
-        <translation> Währung </translation>
-    </message>
-    <message>
-        <source>Altre</source>
-        <translation>Weitere</translation>
-    </message>
-    <message>
-        <source>Anteprima Xml</source>
-        <translation>Xml-Vorschau</translation>
-    </message>
-    <message>
-        <source>Anteprima nel Browser dell&apos;xml</source>
-        <translation>Vorschau des Xml im Browser</translation>
-    </message>
-    <message>
-        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
-        <translation>Achtung: Jahr des Mehrjahreshaushalts nicht gültig oder nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>Capitoli</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Codici di Bilancio</source>
-        <translation>Haushaltskodes</translation>
-    </message>
-    <message>
-        <source>Codici di bilancio</source>
-        <translation>Haushaltskodes</translation>
-    </message>
-    <message>
-        <source>Creazione XML</source>
-        <translation>XML-Erstellung</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Dati non trovati.Verrà generato un xml con i totali a 0</source>
-        <translation>Keine Daten gefunden. Es wird ein Xml mit Summen 0 erstellt</translation>
-    </message>
-    <message>
-        <source>Entrambe</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Entrate</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Esercizio di cui stampare il bilancio</source>
-        <translation>Haushaltsjahr, dessen Rechnung gedruckt wird</translation>
-    </message>
-    <message>
-        <source>Esplosione Capitoli</source>
-        <translation>Aufschlüsselung nach Kapiteln</translation>
-    </message>
-    <message>
-        <source>Euro €</source>
-        <translation>Euro €</translation>
-    </message>
-    <message>
-        <source>Funzioni delegate dalla provincia autonoma</source>
-        <translation>Vom Land übertragene Aufgaben</translation>
-    </message>
-    <message>
-        <source>Funzioni delegate dalla regione</source>
-        <translation>Von der Region übertragene Aufgaben</translation>
-    </message>
-    <message>
-        <source>Lire £</source>
-        <translation>Lire £</translation>
-    </message>
-    <message>
-        <source>Movimentati</source>
-        <translation>Bewegte</translation>
-    </message>
-    <message>
-        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
-        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
-    </message>
-    <message>
-        <source>Principali</source>
-        <translation>Hauptdrucke</translation>
-    </message>
-    <message>
-        <source>Salva Xml su file</source>
-        <translation>Xml in Datei speichern</translation>
-    </message>
-    <message>
-        <source>Selezione di : </source>
-        <translation>Auswahl nach: </translation>
-    </message>
-    <message>
-        <source>Senza Riepilogo</source>
-        <translation>Ohne Übersicht</translation>
-    </message>
-    <message>
-        <source>Solo Riepilogo</source>
-        <translation>Nur Übersicht</translation>
-    </message>
-    <message>
-        <source>Spese particolari</source>
-        <translation>Besondere Ausgaben</translation>
-    </message>
-    <message>
-        <source>Spese</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Tutto</source>
-        <translation>Alles</translation>
-    </message>
-    <message>
-        <source>Utilizzo fondi da parte di organismi comunitari e internazionali</source>
-        <translation>Verwendung von Mitteln gemeinschaftlicher und internationaler Einrichtungen</translation>
-    </message>
-    <message>
-        <source>Valida Xml generato</source>
-        <translation>Erstelltes Xml prüfen</translation>
-    </message>
-    <message>
-        <source>Valida Xml</source>
-        <translation>Xml prüfen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaIndicatori</name>
-    <message>
-        <source>PARAMETRO DI EFFICACIA</source>
-        <translation>WIRKUNGSPARAMETER</translation>
-    </message>
-    <message>
-        <source>PARAMETRO DI EFFICIENZA</source>
-        <translation>LEISTUNGSPARAMETER</translation>
-    </message>
-    <message>
-        <source>PROVENTI</source>
-        <translation>EINKÜNFTE</translation>
-    </message>
-    <message>
-        <source> Servizi indispensabili per comuni ed unioni di comuni </source>
-        <translation> Unerlässliche Dienste der Gemeinden und Gemeindenverbunde </translation>
-    </message>
-    <message>
-        <source>Servizi diversi per comuni
-ed unioni di comuni</source>
-        <translation>Sonstige Dienste der Gemeinden
-und Gemeindenverbunde</translation>
-    </message>
-    <message>
-        <source>Servizi a domanda individuale
-per comuni ed unioni di comuni</source>
-        <translation>Dienste auf Einzelnachfrage
-der Gemeinden und Gemeindenverbunde</translation>
-    </message>
-    <message>
-        <source>Indicatori Finanziari
-ed Economici Generali</source>
-        <translation>Allgemeine Finanz-
-und Wirtschaftsindikatoren</translation>
-    </message>
-    <message>
-        <source>INDICATORE</source>
-        <translation>INDIKATOR</translation>
-    </message>
-    <message>
-        <source>INDICATORI DELL&apos;ENTRATA</source>
-        <translation>EINNAHMENINDIKATOREN</translation>
-    </message>
-    <message>
-        <source>Selezionare l&apos;anno di riferimento della stampa</source>
-        <translation>Das Bezugsjahr des Drucks auswählen</translation>
-    </message>
-    <message>
-        <source>Ricalcola importi</source>
-        <translation>Beträge neu berechnen</translation>
-    </message>
-    <message>
-        <source>Selezionare gli anni precedenti per modificare i relativi importi</source>
-        <translation>Die Vorjahre auswählen, um deren Beträge zu ändern</translation>
-    </message>
-    <message>
-        <source>Utilizzare le frecce per scorrere i dati</source>
-        <translation>Mit den Pfeilen durch die Daten blättern</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Ordine di stampa delle lingue</source>
-        <translation>Druckreihenfolge der Sprachen</translation>
-    </message>
-    <message>
-        <source>NON PRESENTE</source>
-        <translation>NICHT VORHANDEN</translation>
-    </message>
-    <message>
-        <source>Risultato</source>
-        <translation>Ergebnis</translation>
-    </message>
-    <message>
-        <source>ANNO DI RIFERIMENTO </source>
-        <translation>BEZUGSJAHR </translation>
-    </message>
-    <message>
-        <source>Dati non trovati per l&apos;anno selezionato</source>
-        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaMonitoraggio</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Esercizio di cui stampare il bilancio</source>
-        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
-    </message>
-    <message>
-        <source>Calcolato alla</source>
-        <translation>Berechnet zum</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Entrate</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Spese</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Entrambe</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Riepilogo</source>
-        <translation>Übersicht</translation>
-    </message>
-    <message>
-        <source>Senza Riepilogo</source>
-        <translation>Ohne Übersicht</translation>
-    </message>
-    <message>
-        <source>Solo Riepilogo</source>
-        <translation>Nur Übersicht</translation>
-    </message>
-    <message>
-        <source>Tutto</source>
-        <translation>Alles</translation>
-    </message>
-    <message>
-        <source>Selezione di : </source>
-        <translation>Auswahl nach : </translation>
-    </message>
-    <message>
-        <source>Codici di Bilancio</source>
-        <translation>Haushaltskodizes</translation>
-    </message>
-    <message>
-        <source>Esplosione Capitoli</source>
-        <translation>Kapitel im Einzelnen</translation>
-    </message>
-    <message>
-        <source>Movimenti</source>
-        <translation>Bewegungen</translation>
-    </message>
-    <message>
-        <source>Tutti </source>
-        <translation>Alle </translation>
-    </message>
-    <message>
-        <source>Solo i Movimenti</source>
-        <translation>Nur die Bewegungen</translation>
-    </message>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Inserire Anno e Data</source>
-        <translation>Jahr und Datum eingeben</translation>
-    </message>
-    <message>
-        <source>Non si può inserire una data che non sia relativa all&apos;anno</source>
-        <translation>Es kann kein Datum eingegeben werden, das nicht zum Jahr gehört</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaParamDeficit</name>
-    <message>
-        <source>Riferimento di cella non valido: %1</source>
-        <translation>Ungültiger Zellbezug: %1</translation>
-    </message>
-    <message>
-        <source>Impossibile creare il file %1</source>
-        <translation>Die Datei %1 kann nicht erstellt werden</translation>
-    </message>
-    <message>
-        <source>Selezionare l&apos;anno di riferimento della stampa</source>
-        <translation>Das Bezugsjahr des Drucks auswählen</translation>
-    </message>
-    <message>
-        <source>Valore</source>
-        <translation>Wert</translation>
-    </message>
-    <message>
-        <source>&lt; Indietro</source>
-        <translation>&lt; Zurück</translation>
-    </message>
-    <message>
-        <source>Avanti &gt;</source>
-        <translation>Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Anteprima Xml</source>
-        <translation>Xml-Vorschau</translation>
-    </message>
-    <message>
-        <source>Salva Xml su file</source>
-        <translation>Xml in Datei speichern</translation>
-    </message>
-    <message>
-        <source>Valida Xml</source>
-        <translation>Xml prüfen</translation>
-    </message>
-    <message>
-        <source>Xls aiuto </source>
-        <translation>Hilfs-Xls </translation>
-    </message>
-    <message>
-        <source>Xls di aiuto per la compilazione dei parametri</source>
-        <translation>Hilfs-Xls zum Ausfüllen der Parameter</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>ANNO DI RIFERIMENTO </source>
-        <translation>BEZUGSJAHR </translation>
-    </message>
-    <message>
-        <source>Dati non trovati per l&apos;anno selezionato</source>
-        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
-    </message>
-    <message>
-        <source>C.E.P.</source>
-        <translation>C.E.P.</translation>
-    </message>
-    <message>
-        <source>Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?</source>
-        <translation>Achtung! Es gibt bereits ein gespeichertes Modell. Soll es wirklich überschrieben werden?</translation>
-    </message>
-    <message>
-        <source>Errori durante l&apos;esportazione</source>
-        <translation>Fehler beim Export</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaQuadriRias</name>
-    <message>
-        <source>Entrate</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Spese</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Risultati Differenziali</source>
-        <translation>Differenzergebnisse</translation>
-    </message>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
-        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaQuadriRiasGest</name>
-    <message>
-        <source>Competenza</source>
-        <translation>Kompetenz</translation>
-    </message>
-    <message>
-        <source>Finanziaria</source>
-        <translation>Finanziell</translation>
-    </message>
-    <message>
-        <source>Entrambi</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Pagamenti per azioni esecutive non regolarizzate al 31 dicembre</source>
-        <translation>Zum 31. Dezember nicht regularisierte Zahlungen aus Vollstreckungsmaßnahmen</translation>
-    </message>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
-        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>Attenzione!</source>
-        <translation>Achtung!</translation>
-    </message>
-    <message>
-        <source>Nel file xml generato l&apos;avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare</source>
-        <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaResidui</name>
-    <message>
-        <source>  Tipologia di stampa </source>
-        <translation>  Druckart </translation>
-    </message>
-    <message>
-        <source> Appartenenza </source>
-        <translation> Zugehörigkeit </translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source> Centro di Responsabilità </source>
-        <translation> Verantwortungszentrum </translation>
-    </message>
-    <message>
-        <source> Classificazione </source>
-        <translation> Gliederung </translation>
-    </message>
-    <message>
-        <source> Criteri di ricerca </source>
-        <translation> Suchkriterien </translation>
-    </message>
-    <message>
-        <source> Data di riferimento </source>
-        <translation> Bezugsdatum </translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Opzioni </source>
-        <translation> Optionen </translation>
-    </message>
-    <message>
-        <source> Raggruppamento </source>
-        <translation> Gruppierung </translation>
-    </message>
-    <message>
-        <source> Responsabile </source>
-        <translation> Verantwortlicher </translation>
-    </message>
-    <message>
-        <source> Voce Economica </source>
-        <translation> Wirtschaftlicher Posten </translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Accertamento</source>
-        <translation>Feststellung</translation>
-    </message>
-    <message>
-        <source>Accertato</source>
-        <translation>Festgestellt</translation>
-    </message>
-    <message>
-        <source>Assestato</source>
-        <translation>Endgültig</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Centro Responsabilità</source>
-        <translation>Verantwortungszentrum</translation>
-    </message>
-    <message>
-        <source>Codice di Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Da Pagare</source>
-        <translation>Zu zahlen</translation>
-    </message>
-    <message>
-        <source>Da Riscuotere</source>
-        <translation>Einzuheben</translation>
-    </message>
-    <message>
-        <source>Da pagare</source>
-        <translation>Noch zu zahlen</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Dettagliata con Cred/Deb</source>
-        <translation>Ausführlich mit Gläub./Schuldn.</translation>
-    </message>
-    <message>
-        <source>Elenco residui con movimenti:Anno</source>
-        <translation>Rückstandsverzeichnis mit Bewegungen:Jahr</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Formato ridotto</source>
-        <translation>Verkleinertes Format</translation>
-    </message>
-    <message>
-        <source>Impegnato</source>
-        <translation>Zweckgebunden</translation>
-    </message>
-    <message>
-        <source>Impegno</source>
-        <translation>Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Iniziale</source>
-        <translation>Anfangsbetrag</translation>
-    </message>
-    <message>
-        <source>Liquidazioni</source>
-        <translation>Liquidierungen</translation>
-    </message>
-    <message>
-        <source>Missione/Programmi/Titolo/Macroaggr.</source>
-        <translation>Mission/Programme/Titel/Makroaggr.</translation>
-    </message>
-    <message>
-        <source>Non è possibile calcolare i residui per una data inferiore al 01/01/</source>
-        <translation>Keine Berechnung der Rückstände möglich für ein Datum vor dem 01/01/</translation>
-    </message>
-    <message>
-        <source>Pagato</source>
-        <translation>Bezahlt</translation>
-    </message>
-    <message>
-        <source>Reversale/Mandato</source>
-        <translation>Einhebungs-/Zahlungsauftrag</translation>
-    </message>
-    <message>
-        <source>Riscosso</source>
-        <translation>Eingehoben</translation>
-    </message>
-    <message>
-        <source>Riscosso/Pagato</source>
-        <translation>Eingehoben/Bezahlt</translation>
-    </message>
-    <message>
-        <source>Sintetica</source>
-        <translation>Kurzfassung</translation>
-    </message>
-    <message>
-        <source>Sintetica con movimenti</source>
-        <translation>Kurzfassung mit Bewegungen</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Titolo/Categoria/Risorsa</source>
-        <translation>Titel/Kategorie/Ressource</translation>
-    </message>
-    <message>
-        <source>Titolo/Funzione/Servizio/Intervento</source>
-        <translation>Titel/Funktion/Dienst/Maßnahme</translation>
-    </message>
-    <message>
-        <source>Titolo/Tipologia/Categoria</source>
-        <translation>Titel/Typologie/Kategorie</translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>UEB D.Lgs 118/2011</source>
-        <translation>UEB GvD 118/2011</translation>
-    </message>
-    <message>
-        <source>UEB118 raggruppato per Tipologia</source>
-        <translation>UEB118 nach Typologie gruppiert</translation>
-    </message>
-    <message>
-        <source>UEB118 raggruppato per Titolo</source>
-        <translation>UEB118 nach Titel gruppiert</translation>
-    </message>
-    <message>
-        <source>Ueb</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Funzione</source>
-        <translation>Funktion</translation>
-    </message>
-    <message>
-        <source>Servizio</source>
-        <translation>Dienst</translation>
-    </message>
-    <message>
-        <source>Intervento</source>
-        <translation>Maßnahme</translation>
-    </message>
-    <message>
-        <source>Missione</source>
-        <translation>Mission</translation>
-    </message>
-    <message>
-        <source>Programma</source>
-        <translation>Programm</translation>
-    </message>
-    <message>
-        <source>Macroaggreg.</source>
-        <translation>Makroaggr.</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormStampaRiepGenSpese</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Titolo 1</source>
-        <translation>Titel 1</translation>
-    </message>
-    <message>
-        <source>Titolo 2</source>
-        <translation>Titel 2</translation>
-    </message>
-    <message>
-        <source>Titolo 3</source>
-        <translation>Titel 3</translation>
-    </message>
-    <message>
-        <source>Sull&apos;esercizio scelto verrà calcolato il Rendiconto Generale di classificazione</source>
-        <translation>Für das gewählte Haushaltsjahr wird die allgemeine Rechnung der Gliederung</translation>
-    </message>
-    <message>
-        <source>delle spese relativo agli impegni per le spese correnti</source>
-        <translation>der Ausgaben zu den Zweckbindungen der laufenden Ausgaben berechnet</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TFormTracciatiCert</name>
-    <message>
-        <source>1 - atto del consiglio comunale</source>
-        <translation>1 - Akt des Gemeinderats</translation>
-    </message>
-    <message>
-        <source>2 - atto del commissario straordinario</source>
-        <translation>2 - Akt des außerordentlichen Kommissärs</translation>
-    </message>
-    <message>
-        <source>3 - atto del commissario prefettizio</source>
-        <translation>3 - Akt des Regierungskommissärs</translation>
-    </message>
-    <message>
-        <source>4 - atto della commissione straordinaria</source>
-        <translation>4 - Akt der außerordentlichen Kommission</translation>
-    </message>
-    <message>
-        <source>Tracciati Certificati</source>
-        <translation>Datensätze der Bescheinigungen</translation>
-    </message>
-    <message>
-        <source>Generazione tracciati per i certificati</source>
-        <translation>Erstellung der Datensätze für die Bescheinigungen</translation>
-    </message>
-    <message>
-        <source>Esercizio :</source>
-        <translation>Haushaltsjahr :</translation>
-    </message>
-    <message>
-        <source>Bilancio di previsione</source>
-        <translation>Haushaltsvoranschlag</translation>
-    </message>
-    <message>
-        <source>Conto consuntivo</source>
-        <translation>Abschlussrechnung</translation>
-    </message>
-    <message>
-        <source>D.P.R. 194/1996 </source>
-        <translation>DPR 194/1996 </translation>
-    </message>
-    <message>
-        <source>D.lgs. 118/2011</source>
-        <translation>GvD 118/2011</translation>
-    </message>
-    <message>
-        <source>Ricalcolo e estrai XML</source>
-        <translation>Neu berechnen und XML erstellen</translation>
-    </message>
-    <message>
-        <source>Estrai XML</source>
-        <translation>XML erstellen</translation>
-    </message>
-    <message>
-        <source>Codice Ente</source>
-        <translation>Kennzahl der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Tipo di Atto</source>
-        <translation>Art des Akts</translation>
-    </message>
-    <message>
-        <source>Esegui</source>
-        <translation>Ausführen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Per il conto consuntivo secondo il D.lgs. 118/2011 non è previsto alcun certificato.</source>
-        <translation>Für die Abschlussrechnung nach GvD 118/2011 ist keine Bescheinigung vorgesehen.</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
-    </message>
-    <message>
-        <source>tracciati XML Bilancio previsione </source>
-        <translation>XML-Datensätze Haushaltsvoranschlag </translation>
-    </message>
-    <message>
-        <source>Bilancio previsione </source>
-        <translation>Haushaltsvoranschlag </translation>
-    </message>
-    <message>
-        <source>Certificato al conto</source>
-        <translation>Bescheinigung zur Rechnung</translation>
-    </message>
-    <message>
-        <source>Elaborazione </source>
-        <translation>Verarbeitung </translation>
-    </message>
-    <message>
-        <source> terminata</source>
-        <translation> abgeschlossen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::TSummaryPrintForm</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Selezione Stampa</source>
-        <translation>Druckauswahl</translation>
-    </message>
-    <message>
-        <source>Anteprima Xml</source>
-        <translation>Xml-Vorschau</translation>
-    </message>
-    <message>
-        <source>Anteprima nel Browser dell&apos;xml</source>
-        <translation>Vorschau des Xml im Browser</translation>
-    </message>
-    <message>
-        <source>Salva Xml su file</source>
-        <translation>Xml in Datei speichern</translation>
-    </message>
-    <message>
-        <source>Valida Xml</source>
-        <translation>Xml prüfen</translation>
-    </message>
-    <message>
-        <source>Valida Xml generato</source>
-        <translation>Erstelltes Xml prüfen</translation>
-    </message>
-    <message>
-        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
-        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
-    </message>
-    <message>
-        <source>Creazione Xml</source>
-        <translation>XML-Erstellung</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::pact::TFormDuplicaElPatto</name>
-    <message>
-        <source>Duplicazione del patto di stabilità</source>
-        <translation>Duplizierung des Stabilitätspakts</translation>
-    </message>
-    <message>
-        <source>Duplica : </source>
-        <translation>Duplizieren : </translation>
-    </message>
-    <message>
-        <source>Tutta la struttura dell&apos;anno</source>
-        <translation>Die ganze Struktur des Jahres</translation>
-    </message>
-    <message>
-        <source>Allegati dell&apos;anno</source>
-        <translation>Anlagen des Jahres</translation>
-    </message>
-    <message>
-        <source>Duplicazione di tutta la struttura nell&apos;anno successivo a quello scelto</source>
-        <translation>Duplizierung der ganzen Struktur in das auf das gewählte folgende Jahr</translation>
-    </message>
-    <message>
-        <source>Anno del patto da duplicare</source>
-        <translation>Jahr des zu duplizierenden Pakts</translation>
-    </message>
-    <message>
-        <source>Sovrascrivi se già esistente</source>
-        <translation>Überschreiben, falls schon vorhanden</translation>
-    </message>
-    <message>
-        <source>Duplicazione di un allegato all&apos;interno dello stesso anno</source>
-        <translation>Duplizierung einer Anlage innerhalb desselben Jahres</translation>
-    </message>
-    <message>
-        <source>Anno</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Allegato da Duplicare</source>
-        <translation>Zu duplizierende Anlage</translation>
-    </message>
-    <message>
-        <source>Nuovo allegato</source>
-        <translation>Neue Anlage</translation>
-    </message>
-    <message>
-        <source>Esegui</source>
-        <translation>Ausführen</translation>
-    </message>
-    <message>
-        <source>Esegui la diplicazione </source>
-        <translation>Die Duplizierung ausführen </translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Esci dalla duplicazione</source>
-        <translation>Die Duplizierung beenden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::pact::TFormGestPatStab</name>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Visualizzazione</source>
-        <translation>Anzeige</translation>
-    </message>
-    <message>
-        <source>Visualizza gli agganci</source>
-        <translation>Zeigt die Verknüpfungen</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Cancella tutti i capitoli collegati</source>
-        <translation>Alle verknüpften Kapitel löschen</translation>
-    </message>
-    <message>
-        <source>Ricerca sui capitoli agganciati alla voce</source>
-        <translation>Suche in den mit dem Posten verknüpften Kapiteln</translation>
-    </message>
-    <message>
-        <source>Cap</source>
-        <translation>Kap</translation>
-    </message>
-    <message>
-        <source>Art</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>C.d.R.</source>
-        <translation>V.S.</translation>
-    </message>
-    <message>
-        <source> Patto di stabilità del </source>
-        <translation> Stabilitätspakt vom </translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>CREA LEGAME</source>
-        <translation>VERKNÜPFUNG ERSTELLEN</translation>
-    </message>
-    <message>
-        <source>RICERCA</source>
-        <translation>SUCHE</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione di tutti i collegamenti ai capitoli?</source>
-        <translation>Bestätigen Sie das Löschen aller Verknüpfungen mit den Kapiteln?</translation>
-    </message>
-    <message>
-        <source>Aggiornamento del patto di stabilità</source>
-        <translation>Aktualisierung des Stabilitätspakts</translation>
-    </message>
-    <message>
-        <source>Voci del patto di stabilità anno : </source>
-        <translation>Posten des Stabilitätspakts Jahr : </translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>G.E.H.</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Art.</source>
-        <translation>Art.</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Num.Cdr</source>
-        <translation>Nr. VZ</translation>
-    </message>
-    <message>
-        <source>Centro Resp.</source>
-        <translation>Verantwortungszentrum</translation>
-    </message>
-    <message>
-        <source>Cod. Resp.</source>
-        <translation>Kod. Verantw.</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Risorsa </source>
-        <translation>Ressource </translation>
-    </message>
-    <message>
-        <source>Funzione</source>
-        <translation>Funktion</translation>
-    </message>
-    <message>
-        <source>Servizio </source>
-        <translation>Dienst </translation>
-    </message>
-    <message>
-        <source>Intervento</source>
-        <translation>Maßnahme</translation>
-    </message>
-    <message>
-        <source>C.D.R.</source>
-        <translation>V.Z.</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Collega capitoli</source>
-        <translation>Kapitel verknüpfen</translation>
-    </message>
-    <message>
-        <source>Crea i riferimenti ai capitoli</source>
-        <translation>Die Verweise auf die Kapitel erstellen</translation>
-    </message>
-    <message>
-        <source>Cancella </source>
-        <translation>Löschen </translation>
-    </message>
-    <message>
-        <source>Cancella i riferimenti ai capitoli</source>
-        <translation>Die Verweise auf die Kapitel löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Annulla le ultime modifiche</source>
-        <translation>Die letzten Änderungen verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Crea l&apos;aggancio ai capitoli</source>
-        <translation>Die Verknüpfung mit den Kapiteln erstellen</translation>
-    </message>
-    <message>
-        <source>ALLEGATO</source>
-        <translation>ANLAGE</translation>
-    </message>
-    <message>
-        <source>Non ci sono capitoli per il filtro scelto.</source>
-        <translation>Für den gewählten Filter gibt es keine Kapitel.</translation>
-    </message>
-    <message>
-        <source>Bisogna selezionare i capitoli da agganciare alla voce.</source>
-        <translation>Die mit dem Posten zu verknüpfenden Kapitel müssen ausgewählt werden.</translation>
-    </message>
-    <message>
-        <source>Non ci sono capitoli agganciati alla voce selezionata</source>
-        <translation>Mit dem gewählten Posten sind keine Kapitel verknüpft</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione del collegamento?</source>
-        <translation>Die Löschung der Verknüpfung bestätigen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::pact::TFormPattoStab</name>
-    <message>
-        <source> Voce a inserimento manuale</source>
-        <translation> Manuell einzugebender Posten</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>RICERCA</source>
-        <translation>SUCHE</translation>
-    </message>
-    <message>
-        <source>MODIFICA</source>
-        <translation>ÄNDERUNG</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Anteprima dei dati da stampare</source>
-        <translation>Vorschau der zu druckenden Daten</translation>
-    </message>
-    <message>
-        <source>Invio della stampa</source>
-        <translation>Druck senden</translation>
-    </message>
-    <message>
-        <source>Modifica Report</source>
-        <translation>Bericht ändern</translation>
-    </message>
-    <message>
-        <source>Selezione Lingua</source>
-        <translation>Sprachauswahl</translation>
-    </message>
-    <message>
-        <source>Stampa Personalizzata</source>
-        <translation>Angepasster Druck</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Non ci sono patti da ristampare</source>
-        <translation>Es gibt keine Pakte zum Nachdrucken</translation>
-    </message>
-    <message>
-        <source>Si è sicuri di voler Annullare il patto Congelato?</source>
-        <translation>Soll der festgeschriebene Pakt wirklich annulliert werden?</translation>
-    </message>
-    <message>
-        <source>Annullamento Effettuato</source>
-        <translation>Annullierung durchgeführt</translation>
-    </message>
-    <message>
-        <source>Selezione patto congelato</source>
-        <translation>Auswahl des festgeschriebenen Pakts</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Trimestre</source>
-        <translation>Quartal</translation>
-    </message>
-    <message>
-        <source>Data </source>
-        <translation>Datum </translation>
-    </message>
-    <message>
-        <source>Annulla Patto Selezionato</source>
-        <translation>Gewählten Pakt annullieren</translation>
-    </message>
-    <message>
-        <source>Generazione Patto di Stabilità</source>
-        <translation>Generierung Stabilitätspakt</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Patto di Stabilità</source>
-        <translation>Stabilitätspakt</translation>
-    </message>
-    <message>
-        <source>Predisposizione</source>
-        <translation>Vorbereitung</translation>
-    </message>
-    <message>
-        <source>Scegliere azione da effettuare</source>
-        <translation>Auszuführende Aktion wählen</translation>
-    </message>
-    <message>
-        <source>Ristampa</source>
-        <translation>Nachdruck</translation>
-    </message>
-    <message>
-        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
-        <translation>Die erste Option beim ersten Druck wählen, die zweite für die folgenden.</translation>
-    </message>
-    <message>
-        <source>Esercizo :</source>
-        <translation>Haushaltsjahr :</translation>
-    </message>
-    <message>
-        <source>Periodo</source>
-        <translation>Zeitraum</translation>
-    </message>
-    <message>
-        <source>1 trimestre </source>
-        <translation>1. Quartal </translation>
-    </message>
-    <message>
-        <source>2 trimestre</source>
-        <translation>2. Quartal</translation>
-    </message>
-    <message>
-        <source>3 trimestre</source>
-        <translation>3. Quartal</translation>
-    </message>
-    <message>
-        <source>4 trimestre</source>
-        <translation>4. Quartal</translation>
-    </message>
-    <message>
-        <source>Data di riferimento della generazione del patto</source>
-        <translation>Bezugsdatum der Generierung des Pakts</translation>
-    </message>
-    <message>
-        <source>Lista Allegati</source>
-        <translation>Liste der Anlagen</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Gestione Voci a Calcolo Manuale</source>
-        <translation>Verwaltung der manuell berechneten Posten</translation>
-    </message>
-    <message>
-        <source>Allegato</source>
-        <translation>Anlage</translation>
-    </message>
-    <message>
-        <source>Voce</source>
-        <translation>Posten</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Importo Voce</source>
-        <translation>Betrag des Postens</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Calcola</source>
-        <translation>Berechnen</translation>
-    </message>
-    <message>
-        <source>Consolida Patto</source>
-        <translation>Pakt festschreiben</translation>
-    </message>
-    <message>
-        <source>Calcolo degli obiettivi del patto di stabilità</source>
-        <translation>Berechnung der Ziele des Stabilitätspakts</translation>
-    </message>
-    <message>
-        <source>Annulla calcolo</source>
-        <translation>Berechnung verwerfen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    <message>
-        <source>Esercizio in corso non specificato nella tabella delle Personalizzazioni</source>
-        <translation>Laufendes Haushaltsjahr in der Tabelle der Anpassungen nicht angegeben</translation>
-    </message>
-    <message>
-        <source>Dati mancanti o data incoreerente col periodo</source>
-        <translation>Fehlende Daten oder Datum passt nicht zum Zeitraum</translation>
-    </message>
-    <message>
-        <source>Relative all&apos;esercizio %1 nel %2 trimestre alla data del %3</source>
-        <translation>Bezogen auf das Haushaltsjahr %1 im %2. Quartal zum %3</translation>
-    </message>
-    <message>
-        <source>Si è sicuri di voler congelare il patto appena Generato?</source>
-        <translation>Soll der soeben generierte Pakt wirklich festgeschrieben werden?</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler abbanondare?</source>
-        <translation>Wirklich verwerfen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::pact::TFormStampaPattoStab</name>
-    <message>
-        <source>Patto consolidato</source>
-        <translation>Konsolidierter Pakt</translation>
-    </message>
-    <message>
-        <source>  Esercizio </source>
-        <translation>  Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Allegato </source>
-        <translation> Anlage </translation>
-    </message>
-    <message>
-        <source>Data di riferimento della generazione del patto</source>
-        <translation>Bezugsdatum der Erstellung des Pakts</translation>
-    </message>
-    <message>
-        <source>Inizio</source>
-        <translation>Beginn</translation>
-    </message>
-    <message>
-        <source>Fine</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <source>Centro di Responsabilità </source>
-        <translation>Verantwortungsbereich </translation>
-    </message>
-    <message>
-        <source>Cancella Patto Consolidati</source>
-        <translation>Konsolidierte Pakte löschen</translation>
-    </message>
-    <message>
-        <source>Dati errati incompleti o errati</source>
-        <translation>Daten unvollständig oder fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Allegato non gestito </source>
-        <translation>Anlage nicht verwaltet </translation>
-    </message>
-    <message>
-        <source>Attenzione!Tutte le elaborazioni del patto scelto consolidate del </source>
-        <translation>Achtung!Alle konsolidierten Berechnungen des gewählten Pakts vom </translation>
-    </message>
-    <message>
-        <source> verranno cancellate.</source>
-        <translation> werden gelöscht.</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continuare?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::pact::TFormVociCalcolate</name>
-    <message>
-        <source>Formula Corretta</source>
-        <translation>Formel korrekt</translation>
-    </message>
-    <message>
-        <source>La formula inserita non è corretta</source>
-        <translation>Die eingegebene Formel ist nicht korrekt</translation>
-    </message>
-    <message>
-        <source>Impostazione formula</source>
-        <translation>Einstellung der Formel</translation>
-    </message>
-    <message>
-        <source>Fomula</source>
-        <translation>Formel</translation>
-    </message>
-    <message>
-        <source> Operatori </source>
-        <translation> Operatoren </translation>
-    </message>
-    <message>
-        <source>Funzioni predefinite</source>
-        <translation>Vordefinierte Funktionen</translation>
-    </message>
-    <message>
-        <source>Voci</source>
-        <translation>Posten</translation>
-    </message>
-    <message>
-        <source>Verifica formula</source>
-        <translation>Formel prüfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::final_accounts::pact::TFormVociPatStab</name>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>Assestato</source>
-        <translation>Berichtigt</translation>
-    </message>
-    <message>
-        <source>Impegni</source>
-        <translation>Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Accertamenti</source>
-        <translation>Feststellungen</translation>
-    </message>
-    <message>
-        <source>Pagamenti</source>
-        <translation>Zahlungen</translation>
-    </message>
-    <message>
-        <source>Incassi</source>
-        <translation>Inkassi</translation>
-    </message>
-    <message>
-        <source>RICERCA</source>
-        <translation>SUCHE</translation>
-    </message>
-    <message>
-        <source>INSERIMENTO</source>
-        <translation>EINFÜGEN</translation>
-    </message>
-    <message>
-        <source>MODIFICA</source>
-        <translation>ÄNDERUNG</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschung bestätigen ?</translation>
-    </message>
-    <message>
-        <source>ATTENZIONE!</source>
-        <translation>ACHTUNG!</translation>
-    </message>
-    <message>
-        <source> Con la cancellazione dell&apos;allegato verranno cancellati </source>
-        <translation> Mit der Löschung der Anlage werden </translation>
-    </message>
-    <message>
-        <source>i collegamenti ai capitoli e i suoi calcoli consolidati.</source>
-        <translation>die Verknüpfungen zu den Kapiteln und ihre festgeschriebenen Berechnungen gelöscht.</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione?</source>
-        <translation>Löschung bestätigen?</translation>
-    </message>
-    <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source>Allegati</source>
-        <translation>Anlagen</translation>
-    </message>
-    <message>
-        <source>Voci</source>
-        <translation>Posten</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Allegato</source>
-        <translation>Anlage</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Descrizione della voce</source>
-        <translation>Beschreibung des Postens</translation>
-    </message>
-    <message>
-        <source>ALLEGATO</source>
-        <translation>ANLAGE</translation>
-    </message>
-    <message>
-        <source>Voce</source>
-        <translation>Posten</translation>
-    </message>
-    <message>
-        <source>Riferimento</source>
-        <translation>Verweis</translation>
-    </message>
-    <message>
-        <source>Appartenenza</source>
-        <translation>Zugehörigkeit</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Voce di aggancio al P.E.G.</source>
-        <translation>Mit dem HVP verknüpfter Posten</translation>
-    </message>
-    <message>
-        <source>Voce di calcolo da altre voci</source>
-        <translation>Aus anderen Posten berechneter Posten</translation>
-    </message>
-    <message>
-        <source>Voce con importi manuali</source>
-        <translation>Posten mit manuellen Beträgen</translation>
-    </message>
-    <message>
-        <source>Relativa a :</source>
-        <translation>Bezogen auf :</translation>
-    </message>
-    <message>
-        <source>Formula</source>
-        <translation>Formel</translation>
-    </message>
-    <message>
-        <source>Imposta Formula</source>
-        <translation>Formel festlegen</translation>
-    </message>
-    <message>
-        <source>App</source>
-        <translation>Zug</translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cancella riga selezionata</source>
-        <translation>Ausgewählte Zeile löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Annulla le ultime modifiche</source>
-        <translation>Letzte Änderungen rückgängig machen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Conferma le modifiche effettuate</source>
-        <translation>Vorgenommene Änderungen bestätigen</translation>
-    </message>
-    <message>
-        <source>Duplica Allegati</source>
-        <translation>Anlagen duplizieren</translation>
-    </message>
-</context>
-<context>
     <name>corvan::forms::GestErr</name>
     <message>
         <source>Errore imprevisto</source>
@@ -21556,907 +17654,524 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
-    <name>corvan::inventory::TDMBeniImmob</name>
+    <name>corvan::inventory::TFormStampaEdifici</name>
     <message>
-        <source>Metri Quadri</source>
-        <translation>Quadratmeter</translation>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
     </message>
     <message>
-        <source>Metri Cubi</source>
-        <translation>Kubikmeter</translation>
+        <source>Numero locale</source>
+        <translation>Raumnummer</translation>
     </message>
     <message>
-        <source>Vani</source>
-        <translation>Räume</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TDMInventario</name>
-    <message>
-        <source>Acquisto</source>
-        <translation>Kauf</translation>
+        <source>Descrizione locale</source>
+        <translation>Raumbeschreibung</translation>
     </message>
     <message>
-        <source>Costruzione</source>
-        <translation>Bau</translation>
+        <source>Codice</source>
+        <translation>Kode</translation>
     </message>
     <message>
-        <source>Altro</source>
-        <translation>Sonstiges</translation>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
     </message>
     <message>
-        <source>Predisposto</source>
-        <translation>Vorbereitet</translation>
+        <source> Edifici </source>
+        <translation> Gebäude </translation>
     </message>
     <message>
-        <source>In Inventario</source>
-        <translation>Im Inventar</translation>
+        <source>Codice iniziale dell&apos;edificio</source>
+        <translation>Anfangskode des Gebäudes</translation>
     </message>
     <message>
-        <source>Fuori Inventario</source>
-        <translation>Außer Inventar</translation>
+        <source>Codice finale dell&apos;edificio</source>
+        <translation>Endkode des Gebäudes</translation>
     </message>
     <message>
-        <source>In Attesa di Cessazione</source>
-        <translation>Abgang ausstehend</translation>
+        <source> Locali </source>
+        <translation> Räume </translation>
     </message>
     <message>
-        <source>Attesa di Cessazione</source>
-        <translation>Abgang ausstehend</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormAttiPr</name>
-    <message>
-        <source>N° </source>
-        <translation>Nr. </translation>
+        <source>Codice iniziale del locale</source>
+        <translation>Anfangskode des Raumes</translation>
     </message>
     <message>
-        <source> del </source>
-        <translation> vom </translation>
+        <source>Codice finale del locale</source>
+        <translation>Endkode des Raumes</translation>
     </message>
     <message>
-        <source> Tipo : </source>
-        <translation> Art : </translation>
+        <source>A</source>
+        <translation>Bis</translation>
     </message>
     <message>
-        <source> Oggetto : </source>
-        <translation> Gegenstand : </translation>
+        <source>Da</source>
+        <translation>Von</translation>
     </message>
     <message>
-        <source>Visualizza</source>
-        <translation>Anzeigen</translation>
+        <source>Stampa </source>
+        <translation>Druck </translation>
     </message>
     <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Attori</source>
-        <translation>Parteien</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
-        <translation> Suche - Suchbegriff eingeben und „Suche anwenden“ drücken </translation>
-    </message>
-    <message>
-        <source>Num. Atto</source>
-        <translation>Aktnr.</translation>
-    </message>
-    <message>
-        <source>Data Atto</source>
-        <translation>Aktdatum</translation>
-    </message>
-    <message>
-        <source>Tipo Transazione</source>
-        <translation>Transaktionsart</translation>
-    </message>
-    <message>
-        <source>Tipo Atto</source>
-        <translation>Art des Akts</translation>
-    </message>
-    <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
-    </message>
-    <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;atto di Proprietà </source>
-        <translation> Daten des Eigentumsakts </translation>
-    </message>
-    <message>
-        <source>Calcola N° Progressivo</source>
-        <translation>Laufende Nummer berechnen</translation>
-    </message>
-    <message>
-        <source>Progr.Inventario</source>
-        <translation>Inventarnr.</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Notaio Rogante</source>
-        <translation>Beurkundender Notar</translation>
-    </message>
-    <message>
-        <source> Registrazione </source>
-        <translation> Registrierung </translation>
-    </message>
-    <message>
-        <source> Trascrizione al Tribunale </source>
-        <translation> Eintragung beim Gericht </translation>
-    </message>
-    <message>
-        <source>Comune</source>
-        <translation>Gemeinde</translation>
-    </message>
-    <message>
-        <source>Num.</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source> Atto (Delibera/Determina) </source>
-        <translation> Akt (Beschluss/Verfügung) </translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;attore </source>
-        <translation> Daten der Partei </translation>
-    </message>
-    <message>
-        <source>Cod. Fiscale</source>
-        <translation>Steuernummer</translation>
-    </message>
-    <message>
-        <source>Partita IVA</source>
-        <translation>MwSt-Nummer</translation>
-    </message>
-    <message>
-        <source>Tel./Cell./Fax</source>
-        <translation>Tel./Mobil/Fax</translation>
-    </message>
-    <message>
-        <source>E-Mail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Indirizzo</source>
-        <translation>Anschrift</translation>
-    </message>
-    <message>
-        <source>Dettagli</source>
-        <translation>Details</translation>
-    </message>
-    <message>
-        <source> Dati della localizzazione </source>
-        <translation> Daten der Lage </translation>
-    </message>
-    <message>
-        <source>Esistente</source>
-        <translation>Vorhandene</translation>
-    </message>
-    <message>
-        <source>Nessun dato specificato</source>
-        <translation>Keine Daten angegeben</translation>
-    </message>
-    <message>
-        <source>Localizzazione</source>
-        <translation>Lage</translation>
-    </message>
-    <message>
-        <source>Localizzazioni</source>
-        <translation>Lagen</translation>
-    </message>
-    <message>
-        <source>Ricerche</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>Attivo</source>
-        <translation>Aktiv</translation>
-    </message>
-    <message>
-        <source>Passivo</source>
-        <translation>Passiv</translation>
-    </message>
-    <message>
-        <source>Nessun dato selezionato</source>
-        <translation>Keine Daten ausgewählt</translation>
-    </message>
-    <message>
-        <source>Specificare tipo e data dell&apos;Atto di Proprietà.</source>
-        <translation>Art und Datum des Eigentumsakts angeben.</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verwerfen ?</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Laufenden Vorgang abbrechen ?</translation>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
-    <name>corvan::inventory::TFormCarScar</name>
+    <name>corvan::inventory::TFormStampaLocalizzazioni</name>
     <message>
-        <source>&lt; Indietro</source>
-        <translation>&lt; Zurück</translation>
+        <source> Strada </source>
+        <translation> Straße </translation>
     </message>
     <message>
-        <source>Annulla selezione</source>
-        <translation>Auswahl aufheben</translation>
+        <source>Strada</source>
+        <translation>Straße</translation>
     </message>
     <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
+        <source> Edificio\Locale </source>
+        <translation> Gebäude\Raum </translation>
     </message>
     <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source>Avanti &gt;</source>
-        <translation>Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>Beni Mobili</source>
-        <translation>Bewegliche Güter</translation>
-    </message>
-    <message>
-        <source>Beni elaborati: %1 su %2.</source>
-        <translation>Bearbeitete Güter: %1 von %2.</translation>
-    </message>
-    <message>
-        <source>Bisogna specificare almeno uno tra Consegnatario e Centro di Costo.</source>
-        <translation>Mindestens einer von Verwahrer und Kostenstelle ist anzugeben.</translation>
-    </message>
-    <message>
-        <source>C. di C.</source>
-        <translation>Kostenst.</translation>
-    </message>
-    <message>
-        <source>Carica Beni con verbale</source>
-        <translation>Güter mit Protokoll zuweisen</translation>
-    </message>
-    <message>
-        <source>Carica Beni</source>
-        <translation>Güter zuweisen</translation>
-    </message>
-    <message>
-        <source>Carica beni</source>
-        <translation>Güter zuweisen</translation>
-    </message>
-    <message>
-        <source>Carico : Dati del consegnatario</source>
-        <translation>Zugang : Daten des Verwahrers</translation>
-    </message>
-    <message>
-        <source>Carico beni non assegnati</source>
-        <translation>Zugang nicht zugewiesener Güter</translation>
-    </message>
-    <message>
-        <source>Carico di beni non assegnati</source>
-        <translation>Zugang nicht zugewiesener Güter</translation>
-    </message>
-    <message>
-        <source>Carico e scarico beni</source>
-        <translation>Zugang und Abgang von Gütern</translation>
-    </message>
-    <message>
-        <source>Carico/Scarico beni tra consegntari</source>
-        <translation>Zugang/Abgang von Gütern zwischen Verwahrern</translation>
-    </message>
-    <message>
-        <source>Carico/Scarico tra consegnatari</source>
-        <translation>Zugang/Abgang zwischen Verwahrern</translation>
-    </message>
-    <message>
-        <source>Cod. Interno</source>
-        <translation>Int. Kodex</translation>
-    </message>
-    <message>
-        <source>Consegn.</source>
-        <translation>Verw.</translation>
-    </message>
-    <message>
-        <source>Data Fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Dati del consegnatario</source>
-        <translation>Daten des Verwahrers</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati. Bisogna specificare la data, almeno uno tra Consegnatario e Centro di Costo e selezionare almeno un Bene.</source>
-        <translation>Pflichtdaten fehlen oder sind falsch. Das Datum, mindestens einer von Verwahrer und Kostenstelle und mindestens ein Gut sind anzugeben.</translation>
-    </message>
-    <message>
-        <source>Fabbricati</source>
+        <source>Edificio</source>
         <translation>Gebäude</translation>
     </message>
     <message>
-        <source>Fine</source>
-        <translation>Fertig</translation>
+        <source>Locale</source>
+        <translation>Raum</translation>
     </message>
     <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
     </message>
     <message>
-        <source>Informazioni</source>
-        <translation>Informationen</translation>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
     </message>
     <message>
-        <source>No</source>
-        <translation>Nein</translation>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
     </message>
     <message>
-        <source>Non eseguita per:</source>
-        <translation>Nicht ausgeführt für:</translation>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
     </message>
     <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
     </message>
     <message>
-        <source>Opere Pubbliche</source>
-        <translation>Öffentliche Bauten</translation>
-    </message>
-    <message>
-        <source>Perc. di App.</source>
-        <translation>Proz. Zugeh.</translation>
-    </message>
-    <message>
-        <source>Progr.</source>
-        <translation>Fortl.</translation>
-    </message>
-    <message>
-        <source>Quantità</source>
-        <translation>Menge</translation>
-    </message>
-    <message>
-        <source>Rete Viaria</source>
-        <translation>Straßennetz</translation>
-    </message>
-    <message>
-        <source>Ricerca</source>
-        <translation>Suche</translation>
-    </message>
-    <message>
-        <source>Scarica Beni con verbale</source>
-        <translation>Güter mit Protokoll abgeben</translation>
-    </message>
-    <message>
-        <source>Scarica Beni</source>
-        <translation>Güter abgeben</translation>
-    </message>
-    <message>
-        <source>Scarico : Dati del consegnatario</source>
-        <translation>Abgang : Daten des Verwahrers</translation>
-    </message>
-    <message>
-        <source>Scarico beni da consegnatario</source>
-        <translation>Abgang von Gütern vom Verwahrer</translation>
-    </message>
-    <message>
-        <source>Scarico di beni da consegnatario</source>
-        <translation>Abgang von Gütern vom Verwahrer</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Sì</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <source>Stampa verbali</source>
-        <translation>Protokolle drucken</translation>
-    </message>
-    <message>
-        <source>Subconsegnatario</source>
-        <translation>Unterverwahrer</translation>
-    </message>
-    <message>
-        <source>Terreni</source>
-        <translation>Grundstücke</translation>
-    </message>
-    <message>
-        <source>Tipo Bene</source>
-        <translation>Güterart</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Ultimo Cons.</source>
-        <translation>Letzter Verw.</translation>
-    </message>
-    <message>
-        <source>Utente non abilitato ad effettuare l&apos;operazione richiesta</source>
-        <translation>Der Benutzer ist nicht berechtigt, den gewünschten Vorgang auszuführen</translation>
-    </message>
-    <message>
-        <source>Visualizza beni</source>
-        <translation>Güter anzeigen</translation>
-    </message>
-    <message>
-        <source>dati del consegnatario non aggiornati</source>
-        <translation>Daten des Verwahrers nicht aktuell</translation>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
     </message>
 </context>
 <context>
-    <name>corvan::inventory::TFormCatasto</name>
+    <name>corvan::inventory::TFormTabInv</name>
     <message>
-        <source> Dati del catasto </source>
-        <translation> Katasterdaten </translation>
+        <source>Nessun dato trovato</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
     <message>
-        <source>Comune</source>
-        <translation>Gemeinde</translation>
+        <source> Dati della caratteristica tecnica </source>
+        <translation> Daten des technischen Merkmals </translation>
     </message>
     <message>
-        <source>Comune Cat.</source>
-        <translation>Katastralgemeinde</translation>
-    </message>
-    <message>
-        <source>Zona Cens.</source>
-        <translation>Zensuszone</translation>
-    </message>
-    <message>
-        <source>Partita</source>
-        <translation>Partie</translation>
-    </message>
-    <message>
-        <source>Foglio</source>
-        <translation>Blatt</translation>
-    </message>
-    <message>
-        <source>Particella</source>
-        <translation>Parzelle</translation>
-    </message>
-    <message>
-        <source>SubParticella</source>
-        <translation>Unterparzelle</translation>
-    </message>
-    <message>
-        <source>Classe</source>
-        <translation>Klasse</translation>
-    </message>
-    <message>
-        <source>Misura</source>
-        <translation>Ausmaß</translation>
-    </message>
-    <message>
-        <source>U.tà di misura</source>
+        <source>Descr. Misura</source>
         <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Intero</source>
+        <translation>Ganzzahl</translation>
+    </message>
+    <message>
+        <source>Decimale</source>
+        <translation>Dezimal</translation>
+    </message>
+    <message>
+        <source>Stringa</source>
+        <translation>Zeichenkette</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Kennzeichen</translation>
+    </message>
+    <message>
+        <source>Descr. U.tà Misura</source>
+        <translation>Beschr. Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Tipo Valore</source>
+        <translation>Werttyp</translation>
+    </message>
+    <message>
+        <source>Modificabile</source>
+        <translation>Änderbar</translation>
+    </message>
+    <message>
+        <source>Cod. C. di R.</source>
+        <translation>Kod. Verantw.-Ber.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Cod. Cred.</source>
+        <translation>Kod. Gläub.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Cod.C.di R.</source>
+        <translation>Kod.Verantw.-Ber.</translation>
+    </message>
+    <message>
+        <source>Cod.Resp.</source>
+        <translation>Kod.Verantw.</translation>
+    </message>
+    <message>
+        <source>Edifici</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Cod. Cat.</source>
+        <translation>Kat.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Classe</source>
+        <translation>Klassencode</translation>
+    </message>
+    <message>
+        <source> Dati della classe </source>
+        <translation> Daten der Klasse </translation>
+    </message>
+    <message>
+        <source>Descr. Classe</source>
+        <translation>Klassenbeschr.</translation>
+    </message>
+    <message>
+        <source>Classi</source>
+        <translation>Klassen</translation>
     </message>
     <message>
         <source>Categoria</source>
         <translation>Kategorie</translation>
     </message>
     <message>
-        <source>Rendita</source>
-        <translation>Ertrag</translation>
+        <source> Dati del locale </source>
+        <translation> Daten des Raumes </translation>
     </message>
     <message>
-        <source>Qualità Terreno</source>
-        <translation>Grundstücksqualität</translation>
-    </message>
-    <message>
-        <source>Reddito Agrario</source>
-        <translation>Agrareinkommen</translation>
-    </message>
-    <message>
-        <source>Reddito Dominicale</source>
-        <translation>Grundeinkommen</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
-        <source> Dati del Tavolare </source>
-        <translation> Daten des Grundbuchs </translation>
-    </message>
-    <message>
-        <source>Sezione</source>
-        <translation>Abschnitt</translation>
-    </message>
-    <message>
-        <source>Particella Edif.</source>
-        <translation>Bauparzelle</translation>
-    </message>
-    <message>
-        <source>Particella Fond.</source>
-        <translation>Grundparzelle</translation>
-    </message>
-    <message>
-        <source>Subalterno</source>
-        <translation>Baueinheit</translation>
-    </message>
-    <message>
-        <source>Porz. Mater.</source>
-        <translation>Mat. Anteil</translation>
-    </message>
-    <message>
-        <source>Colt. Cat. Tav.</source>
-        <translation>Kulturart Grundbuch</translation>
-    </message>
-    <message>
-        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
-        <translation>Achtung.Pflichtdaten fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Metri Quadri</source>
-        <translation>Quadratmeter</translation>
-    </message>
-    <message>
-        <source>Metri Cubi</source>
-        <translation>Kubikmeter</translation>
-    </message>
-    <message>
-        <source>Vani</source>
+        <source>Locali</source>
         <translation>Räume</translation>
     </message>
     <message>
-        <source>Stampa Catasto Urbano</source>
-        <translation>Druck Gebäudekataster</translation>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
-        <source>Stampa Catasto Terreni</source>
-        <translation>Druck Grundstückskataster</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormCessazione</name>
-    <message>
-        <source>Informazioni</source>
-        <translation>Informationen</translation>
+        <source> Categoria </source>
+        <translation> Kategorie </translation>
     </message>
     <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
+        <source> Gestione Collegamento Cont. Ec. </source>
+        <translation> Verwaltung Verbindung Wirt. Buchh. </translation>
     </message>
     <message>
-        <source>&lt; Indietro</source>
-        <translation>&lt; Zurück</translation>
+        <source> Dati del coeff.di amm. </source>
+        <translation> Daten des Abschr.-Koeff. </translation>
     </message>
     <message>
-        <source>Avanti &gt;</source>
-        <translation>Weiter &gt;</translation>
+        <source> Dati del funzionario </source>
+        <translation> Daten des Beamten </translation>
     </message>
     <message>
-        <source>Fine</source>
-        <translation>Fertig</translation>
+        <source> Dati del grado di ammortamento </source>
+        <translation> Daten des Abschreibungsgrades </translation>
     </message>
     <message>
-        <source>Dismissione di beni</source>
-        <translation>Ausscheidung von Gütern</translation>
+        <source> Dati del motivo di cessazione </source>
+        <translation> Daten des Abgangsgrundes </translation>
     </message>
     <message>
-        <source>Scegliere la tipologia dei beni da trattare e premere &quot;Avanti&quot;.</source>
-        <translation>Die Art der zu bearbeitenden Güter wählen und &quot;Weiter&quot; drücken.</translation>
+        <source> Dati del comune catastale </source>
+        <translation> Daten der Katastralgemeinde </translation>
     </message>
     <message>
-        <source>Tipologia beni</source>
-        <translation>Art der Güter</translation>
+        <source> Dati del ril./comp.</source>
+        <translation> Daten des Erheb./Verf.</translation>
     </message>
     <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
+        <source> Dati del tipo di atto di Proprietà </source>
+        <translation> Daten der Art des Eigentumsakts </translation>
     </message>
     <message>
-        <source>In attesa di cessazione</source>
-        <translation>Ausscheidung ausstehend</translation>
+        <source> Dati del tipo di manutenzione </source>
+        <translation> Daten der Instandhaltungsart </translation>
     </message>
     <message>
-        <source>In inventario</source>
-        <translation>Im Inventar</translation>
+        <source> Dati del tipo di transazione </source>
+        <translation> Daten der Transaktionsart </translation>
     </message>
     <message>
-        <source>Selezionare il tipo di bene</source>
-        <translation>Die Art des Gutes wählen</translation>
+        <source> Dati del tipo di variazione </source>
+        <translation> Daten der Änderungsart </translation>
     </message>
     <message>
-        <source>Inserire i dati da ricercare e premere &quot;Applica Ricerca&quot;</source>
-        <translation>Die Suchdaten eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <source> Dati del tipo verbale </source>
+        <translation> Daten der Protokollart </translation>
     </message>
     <message>
-        <source>Progr.</source>
-        <translation>Inv.Nr.</translation>
+        <source> Dati del tipo di vincolo </source>
+        <translation> Daten der Bindungsart </translation>
     </message>
     <message>
-        <source>Cod. Interno</source>
-        <translation>Interner Kode</translation>
+        <source> Dati del titolo di proprietà </source>
+        <translation> Daten des Eigentumstitels </translation>
     </message>
     <message>
-        <source>Tipo Bene</source>
-        <translation>Güterart</translation>
+        <source> Dati del toponimo </source>
+        <translation> Daten der Straßenbezeichnung </translation>
     </message>
     <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
+        <source> Dati dell&apos;accessorio </source>
+        <translation> Daten des Zubehörs </translation>
     </message>
     <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
+        <source> Dati dell&apos;edificio </source>
+        <translation> Daten des Gebäudes </translation>
     </message>
     <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
+        <source> Dati della caratteristica </source>
+        <translation> Daten des Merkmals </translation>
     </message>
     <message>
-        <source>Annulla selezione</source>
-        <translation>Auswahl aufheben</translation>
+        <source> Dati della categoria </source>
+        <translation> Daten der Kategorie </translation>
     </message>
     <message>
-        <source>Effettua cessazione</source>
-        <translation>Ausscheidung durchführen</translation>
+        <source> Dati della categoria del catasto </source>
+        <translation> Daten der Katasterkategorie </translation>
     </message>
     <message>
-        <source>Stampa elenco</source>
-        <translation>Verzeichnis drucken</translation>
+        <source> Dati della Classificazione della Coltura relativa al Catasto Tavolare </source>
+        <translation> Daten der Kulturklassifizierung des Grundbuchs </translation>
     </message>
     <message>
-        <source>Componi stampa con i dati selezionati</source>
-        <translation>Druck mit den ausgewählten Daten erstellen</translation>
+        <source> Dati della frazione </source>
+        <translation> Daten der Fraktion </translation>
     </message>
     <message>
-        <source>Dati della cessazione</source>
-        <translation>Daten der Ausscheidung</translation>
+        <source> Dati della localizzazione </source>
+        <translation> Daten des Standorts </translation>
     </message>
     <message>
-        <source>Motivo</source>
-        <translation>Grund</translation>
+        <source> Dati della mansione </source>
+        <translation> Daten der Aufgabe </translation>
+    </message>
+    <message>
+        <source> Dati della provenienza </source>
+        <translation> Daten der Herkunft </translation>
+    </message>
+    <message>
+        <source> Dati della qualità del terreno </source>
+        <translation> Daten der Grundstücksqualität </translation>
+    </message>
+    <message>
+        <source> Dati della strada </source>
+        <translation> Daten der Straße </translation>
+    </message>
+    <message>
+        <source> Dati della zona censuaria </source>
+        <translation> Daten der Zensuszone </translation>
+    </message>
+    <message>
+        <source> Dati della conservazione </source>
+        <translation> Daten der Erhaltung </translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source> Tipo Misura </source>
+        <translation> Maßart </translation>
+    </message>
+    <message>
+        <source>Acquisto</source>
+        <translation>Kauf</translation>
+    </message>
+    <message>
+        <source>Alfanumerico</source>
+        <translation>Alphanumerisch</translation>
+    </message>
+    <message>
+        <source>Centro / Responsabile</source>
+        <translation>Zentrum / Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Città</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
+    </message>
+    <message>
+        <source>Codice zona</source>
+        <translation>Zonenkodex</translation>
+    </message>
+    <message>
+        <source>Compilatore</source>
+        <translation>Verfasser</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Costruzione</source>
+        <translation>Bau</translation>
     </message>
     <message>
         <source>Data</source>
         <translation>Datum</translation>
     </message>
     <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Mansione</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
         <source>Note</source>
         <translation>Anmerkungen</translation>
     </message>
     <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
+        <source>Numerico</source>
+        <translation>Numerisch</translation>
     </message>
     <message>
-        <source>Fattura</source>
-        <translation>Rechnung</translation>
+        <source>Numero</source>
+        <translation>Nummer</translation>
     </message>
     <message>
-        <source>Atto (Delibera/Determina)</source>
-        <translation>Akt (Beschluss/Verfügung)</translation>
+        <source>Numero civico</source>
+        <translation>Hausnummer</translation>
     </message>
     <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
     </message>
     <message>
-        <source>Atto con data esecutivita&apos; avvalorata</source>
-        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
     </message>
     <message>
-        <source>Atto di proprietà</source>
-        <translation>Eigentumsakt</translation>
+        <source>Rilevatore</source>
+        <translation>Erheber</translation>
     </message>
     <message>
-        <source>Beni Mobili</source>
-        <translation>Bewegliche Güter</translation>
+        <source>Scala</source>
+        <translation>Stiege</translation>
     </message>
     <message>
-        <source>Fabbricati</source>
-        <translation>Gebäude</translation>
+        <source>Servitù</source>
+        <translation>Dienstbarkeit</translation>
     </message>
     <message>
-        <source>Terreni</source>
-        <translation>Grundstücke</translation>
+        <source>Si/No</source>
+        <translation>Ja/Nein</translation>
     </message>
     <message>
-        <source>Rete Viaria</source>
-        <translation>Straßennetz</translation>
+        <source>Strada</source>
+        <translation>Straße</translation>
     </message>
     <message>
-        <source>Opere Pubbliche</source>
-        <translation>Öffentliche Bauwerke</translation>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
     </message>
     <message>
-        <source>Tipo di beni selezionati : IN ATTESA DI CESSAZIONE</source>
-        <translation>Art der ausgewählten Güter : AUSSCHEIDUNG AUSSTEHEND</translation>
+        <source>Unità di misura</source>
+        <translation>Maßeinheit</translation>
     </message>
     <message>
-        <source>Tipo di beni selezionati : IN INVENTARIO</source>
-        <translation>Art der ausgewählten Güter : IM INVENTAR</translation>
+        <source>Vincolo</source>
+        <translation>Bindung</translation>
     </message>
     <message>
-        <source>Tipo di beni selezionati : TUTTI</source>
-        <translation>Art der ausgewählten Güter : ALLE</translation>
+        <source> Dati della natura del bene</source>
+        <translation> Daten der Güterart</translation>
     </message>
     <message>
-        <source>N° </source>
-        <translation>Nr. </translation>
+        <source>Debiti </source>
+        <translation>Schulden </translation>
     </message>
     <message>
-        <source> del </source>
-        <translation> vom </translation>
+        <source>Crediti</source>
+        <translation>Forderungen</translation>
     </message>
     <message>
-        <source> Tipo : </source>
-        <translation> Art : </translation>
-    </message>
-    <message>
-        <source> Oggetto : </source>
-        <translation> Gegenstand : </translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione?</source>
-        <translation>Mit dem Ausscheidungsdatum automatisch das Enddatum bei Verwahrer und Standort setzen?</translation>
-    </message>
-    <message>
-        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario, Catasto Urbano e Catasto Terreni?</source>
-        <translation>Mit dem Ausscheidungsdatum automatisch das Enddatum bei Verwahrer, Gebäudekataster und Grundkataster setzen?</translation>
-    </message>
-    <message>
-        <source>Progr. %1 (codice %2)</source>
-        <translation>Inv.Nr. %1 (Kode %2)</translation>
-    </message>
-    <message>
-        <source>manca il riferimento TMSLOCK letto dai dati</source>
-        <translation>der mit den Daten gelesene TMSLOCK-Bezug fehlt</translation>
-    </message>
-    <message>
-        <source>cessione non eseguita</source>
-        <translation>Ausscheiden nicht ausgeführt</translation>
-    </message>
-    <message>
-        <source>Beni ceduti:</source>
-        <translation>Ausgeschiedene Güter:</translation>
-    </message>
-    <message>
-        <source>Beni non ceduti:</source>
-        <translation>Nicht ausgeschiedene Güter:</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormCompattaInv</name>
-    <message>
-        <source>Progressivi da Ricompattare</source>
-        <translation>Zu verdichtende Inventarnummern</translation>
-    </message>
-    <message>
-        <source>Beni Immobili Demaniali</source>
-        <translation>Unbewegliche Domänengüter</translation>
-    </message>
-    <message>
-        <source>Beni Immobili Demaniali - Strade e Piazze (Mod. 1/A)</source>
-        <translation>Unbewegliche Domänengüter - Straßen und Plätze (Vordr. 1/A)</translation>
-    </message>
-    <message>
-        <source>Beni Immobili di Uso Pubblico per Destinazione</source>
-        <translation>Unbewegliche Güter öffentlicher Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Beni Immobili Patrimoniali Disponibili</source>
-        <translation>Verfügbare unbewegliche Vermögensgüter</translation>
-    </message>
-    <message>
-        <source>Beni Mobili</source>
-        <translation>Bewegliche Güter</translation>
-    </message>
-    <message>
-        <source>Compattazione in corso ...</source>
-        <translation>Verdichtung läuft ...</translation>
-    </message>
-    <message>
-        <source>Esegui</source>
-        <translation>Ausführen</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>L&apos;operazione potrebbe richiedere alcuni minuti. Si desidera continuare ?</source>
-        <translation>Der Vorgang kann einige Minuten dauern. Fortfahren ?</translation>
-    </message>
-    <message>
-        <source>Ricompattazione Progressivi di Inventario</source>
-        <translation>Verdichtung der Inventarnummern</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormDlgAttori</name>
-    <message>
-        <source> Dati dell&apos;attore </source>
-        <translation> Daten der Partei </translation>
-    </message>
-    <message>
-        <source>Attore</source>
-        <translation>Partei</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Gestione attori</source>
-        <translation>Verwaltung der Parteien</translation>
-    </message>
-    <message>
-        <source>Attivo</source>
-        <translation>Aktiv</translation>
-    </message>
-    <message>
-        <source>Passivo</source>
-        <translation>Passiv</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+        <source>Deb.\Cred.</source>
+        <translation>Schuld\Ford.</translation>
     </message>
 </context>
 <context>
     <name>corvan::inventory::TFormDlgBM</name>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Predisposizione Beni Mobili</source>
+        <translation>Vorbereitung beweglicher Güter</translation>
+    </message>
     <message>
         <source>Predisposizione del bene</source>
         <translation>Vorbereitung des Gutes</translation>
@@ -22543,34 +18258,15 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
-    <name>corvan::inventory::TFormDlgCatasto</name>
-    <message>
-        <source>Catasto</source>
-        <translation>Kataster</translation>
-    </message>
-    <message>
-        <source>Data inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Data esecutività</source>
-        <translation>Datum der Vollstreckbarkeit</translation>
-    </message>
-    <message>
-        <source>Data fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source>Percentuale</source>
-        <translation>Prozentsatz</translation>
-    </message>
-    <message>
-        <source>Errore : dati obbligatori non inseriti o errati</source>
-        <translation>Fehler : Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
     <name>corvan::inventory::TFormDlgCessBM</name>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Cessazione Beni Mobili</source>
+        <translation>Abgang beweglicher Güter</translation>
+    </message>
     <message>
         <source>Dati del bene</source>
         <translation>Daten des Gutes</translation>
@@ -22617,355 +18313,6 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
-    <name>corvan::inventory::TFormDlgCredDeb</name>
-    <message>
-        <source>Comune di Nascita
-( Italiano )</source>
-        <translation>Geburtsgemeinde
-( Italienisch )</translation>
-    </message>
-    <message>
-        <source>Anagrafica Creditori/Debitori</source>
-        <translation>Gläubiger/Schuldner</translation>
-    </message>
-    <message>
-        <source>Codice Interno</source>
-        <translation>Interner Kode</translation>
-    </message>
-    <message>
-        <source>Invio avviso di pagamento</source>
-        <translation>Zahlungsavis senden</translation>
-    </message>
-    <message>
-        <source>Dati Identificativi</source>
-        <translation>Kenndaten</translation>
-    </message>
-    <message>
-        <source>Telefono</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Fax</source>
-        <translation>Fax</translation>
-    </message>
-    <message>
-        <source>Cellulare</source>
-        <translation>Mobiltelefon</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source> Dati Persona Fisica </source>
-        <translation> Daten natürliche Person </translation>
-    </message>
-    <message>
-        <source> Sesso </source>
-        <translation> Geschlecht </translation>
-    </message>
-    <message>
-        <source>Data di Nascita</source>
-        <translation>Geburtsdatum</translation>
-    </message>
-    <message>
-        <source>Stato Estero</source>
-        <translation>Ausland</translation>
-    </message>
-    <message>
-        <source> Dati Fiscali </source>
-        <translation> Steuerdaten </translation>
-    </message>
-    <message>
-        <source>Calcola codice fiscale</source>
-        <translation>Steuernummer berechnen</translation>
-    </message>
-    <message>
-        <source>Omocodice</source>
-        <translation>Homocodice</translation>
-    </message>
-    <message>
-        <source>Codice Fiscale</source>
-        <translation>Steuernummer</translation>
-    </message>
-    <message>
-        <source>Partita IVA</source>
-        <translation>MwSt.-Nummer</translation>
-    </message>
-    <message>
-        <source>Indirizzo</source>
-        <translation>Adresse</translation>
-    </message>
-    <message>
-        <source>Comune</source>
-        <translation>Gemeinde</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Ruoli Inventario</source>
-        <translation>Inventarrollen</translation>
-    </message>
-    <message>
-        <source>Applica</source>
-        <translation>Übernehmen</translation>
-    </message>
-    <message>
-        <source>Cognome</source>
-        <translation>Nachname</translation>
-    </message>
-    <message>
-        <source>Rag. Sociale</source>
-        <translation>Firmenname</translation>
-    </message>
-    <message>
-        <source>Diversi</source>
-        <translation>Sonstige</translation>
-    </message>
-    <message>
-        <source>Residenza</source>
-        <translation>Wohnsitz</translation>
-    </message>
-    <message>
-        <source>Domicilio Fiscale</source>
-        <translation>Steuerdomizil</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source>Nessun dato selezionato.</source>
-        <translation>Keine Daten ausgewählt.</translation>
-    </message>
-    <message>
-        <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
-        <translation>Achtung! Die Daten reichen zur Berechnung der Steuernummer nicht aus. Nachname, Vorname, Geburtsdatum und Geburtsort angeben</translation>
-    </message>
-    <message>
-        <source>Fisica</source>
-        <translation>Natürlich</translation>
-    </message>
-    <message>
-        <source>Giuridica</source>
-        <translation>Juristisch</translation>
-    </message>
-    <message>
-        <source>Italiana</source>
-        <translation>Italienisch</translation>
-    </message>
-    <message>
-        <source>Estera</source>
-        <translation>Ausländisch</translation>
-    </message>
-    <message>
-        <source>Maschio</source>
-        <translation>Männlich</translation>
-    </message>
-    <message>
-        <source>Femmina</source>
-        <translation>Weiblich</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormDlgDettAttore</name>
-    <message>
-        <source>Data di Nascita</source>
-        <translation>Geburtsdatum</translation>
-    </message>
-    <message>
-        <source> Sesso </source>
-        <translation> Geschlecht </translation>
-    </message>
-    <message>
-        <source> Nazionalità </source>
-        <translation> Staatsangehörigkeit </translation>
-    </message>
-    <message>
-        <source>Stato Estero</source>
-        <translation>Ausländischer Staat</translation>
-    </message>
-    <message>
-        <source>Comune di Nascita</source>
-        <translation>Geburtsgemeinde</translation>
-    </message>
-    <message>
-        <source>Dettagli</source>
-        <translation>Details</translation>
-    </message>
-    <message>
-        <source>Maschio</source>
-        <translation>Männlich</translation>
-    </message>
-    <message>
-        <source>Femmina</source>
-        <translation>Weiblich</translation>
-    </message>
-    <message>
-        <source>Estera</source>
-        <translation>Ausländisch</translation>
-    </message>
-    <message>
-        <source>Italiana</source>
-        <translation>Italienisch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormDlgDuplicaBene</name>
-    <message>
-        <source>DUPLICAZIONE DEL BENE MOBILE</source>
-        <translation>DUPLIZIERUNG DES BEWEGLICHEN GUTS</translation>
-    </message>
-    <message>
-        <source>REPLICA IL BENE</source>
-        <translation>GUT VERVIELFÄLTIGEN</translation>
-    </message>
-    <message>
-        <source>VOLTE</source>
-        <translation>MAL</translation>
-    </message>
-    <message>
-        <source>PROGRESSIVO INVENTARIO DI PARTENZA</source>
-        <translation>ANFANGSNUMMER IM INVENTAR</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Numero di occorrenze non avvalorato .</source>
-        <translation>Anzahl der Kopien nicht angegeben .</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormDlgVerb</name>
-    <message>
-        <source> Dati del verbale di carico </source>
-        <translation> Daten des Zugangsprotokolls </translation>
-    </message>
-    <message>
-        <source> Dati del verbale di scarico </source>
-        <translation> Daten des Abgangsprotokolls </translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Calcola primo progressivo disponibile</source>
-        <translation>Erste freie Nummer berechnen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Specificare data e tipo del verbale.</source>
-        <translation>Datum und Art des Protokolls angeben.</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Verbali</source>
-        <translation>Protokolle</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormExpTracInv</name>
-    <message>
-        <source>Esportazione su file dei Beni Immobili Patrimoniali</source>
-        <translation>Export der Liegenschaften des Vermögens in eine Datei</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Fabbricati</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Terreni</source>
-        <translation>Grundstücke</translation>
-    </message>
-    <message>
-        <source>File CSV (*.csv);;Tutti i file (*)</source>
-        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>Lettura delle righe del file non riuscita: %1</source>
-        <translation>Die Zeilen der Datei konnten nicht gelesen werden: %1</translation>
-    </message>
-    <message>
-        <source>Nessun bene da esportare: il file non è stato scritto.</source>
-        <translation>Keine Güter zu exportieren: die Datei wurde nicht geschrieben.</translation>
-    </message>
-    <message>
-        <source>Il File </source>
-        <translation>Die Datei </translation>
-    </message>
-    <message>
-        <source> è esistente. Sovrascrivere? </source>
-        <translation> existiert bereits. Überschreiben? </translation>
-    </message>
-    <message>
-        <source>Esportazione completata</source>
-        <translation>Export abgeschlossen</translation>
-    </message>
-</context>
-<context>
     <name>corvan::inventory::TFormGestBI</name>
     <message>
         <source>Bene</source>
@@ -22994,6 +18341,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Variazioni</source>
         <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Gestione Beni Immobili</source>
+        <translation>Verwaltung der unbeweglichen Güter</translation>
     </message>
     <message>
         <source>Consegnatario</source>
@@ -23044,12 +18395,40 @@ und Wirtschaftsindikatoren</translation>
         <translation>Verwerfen</translation>
     </message>
     <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
         <source>Immobilizzazione</source>
         <translation>Anlage im Bau</translation>
     </message>
     <message>
         <source>Aggiorna</source>
         <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Gestione Beni Immobili :</source>
@@ -23068,8 +18447,8 @@ und Wirtschaftsindikatoren</translation>
         <translation>Nach Kostenstelle</translation>
     </message>
     <message>
-        <source>Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot;</source>
-        <translation>Suche - Suchbegriff eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <source>Ricerca - Inserire il dato da ricercare e premere il tasto "Applica Ricerca"</source>
+        <translation>Suche - Suchbegriff eingeben und "Suche anwenden" drücken</translation>
     </message>
     <message>
         <source>Cod. Interno</source>
@@ -23360,7 +18739,7 @@ und Wirtschaftsindikatoren</translation>
         <translation> Daten der Straße </translation>
     </message>
     <message>
-        <source> Dati dell&apos; Opera </source>
+        <source> Dati dell' Opera </source>
         <translation> Daten des Bauwerks </translation>
     </message>
     <message>
@@ -23447,20 +18826,60 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::inventory::TFormGestBM</name>
     <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
         <source>Per Classificazione</source>
         <translation>Nach Klassifizierung</translation>
+    </message>
+    <message>
+        <source>Gestione Beni Mobili</source>
+        <translation>Verwaltung der beweglichen Güter</translation>
     </message>
     <message>
         <source>Inserimento</source>
         <translation>Eingabe</translation>
     </message>
     <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
         <source>Ricerche</source>
         <translation>Suchen</translation>
     </message>
     <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
         <source>Abbandona</source>
         <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot;</source>
@@ -23697,2499 +19116,6 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Bene salvato.</source>
         <translation>Gut gespeichert.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormGestBeniImmat</name>
-    <message>
-        <source>Emittente</source>
-        <translation>Emittent</translation>
-    </message>
-    <message>
-        <source>Cred/Deb</source>
-        <translation>Gläub./Schuldn.</translation>
-    </message>
-    <message>
-        <source>Depositante</source>
-        <translation>Hinterleger</translation>
-    </message>
-    <message>
-        <source>Ricerche</source>
-        <translation>Suche</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>Gestione Beni Immateriali : </source>
-        <translation>Verwaltung immaterieller Güter : </translation>
-    </message>
-    <message>
-        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
-        <translation> Suche - Suchbegriff eingeben und &quot;Suche anwenden&quot; drücken </translation>
-    </message>
-    <message>
-        <source>Progr.Inv.</source>
-        <translation>Inv.-Nr.</translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Predisposti</source>
-        <translation>Vorbereitete</translation>
-    </message>
-    <message>
-        <source>In Inventario</source>
-        <translation>Im Inventar</translation>
-    </message>
-    <message>
-        <source>Fuori inventario</source>
-        <translation>Außer Inventar</translation>
-    </message>
-    <message>
-        <source>Debiti</source>
-        <translation>Schulden</translation>
-    </message>
-    <message>
-        <source>Crediti</source>
-        <translation>Forderungen</translation>
-    </message>
-    <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
-    </message>
-    <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source>Tipo Bene</source>
-        <translation>Güterart</translation>
-    </message>
-    <message>
-        <source>Natura bene</source>
-        <translation>Art des Gutes</translation>
-    </message>
-    <message>
-        <source>Calcola N° Progressivo</source>
-        <translation>Laufende Nr. berechnen</translation>
-    </message>
-    <message>
-        <source>Progr. Inv.</source>
-        <translation>Inv.-Nr.</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Scopo</source>
-        <translation>Zweck</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Coll.Cont.Ec.</source>
-        <translation>Verkn. Wirtsch.-Buchh.</translation>
-    </message>
-    <message>
-        <source>Data Provenienza</source>
-        <translation>Herkunftsdatum</translation>
-    </message>
-    <message>
-        <source>Data Rilevazione</source>
-        <translation>Erhebungsdatum</translation>
-    </message>
-    <message>
-        <source>Mod.pag.risc.</source>
-        <translation>Zahlungsweise</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Classe</source>
-        <translation>Klasse</translation>
-    </message>
-    <message>
-        <source>Data Deposito</source>
-        <translation>Hinterlegungsdatum</translation>
-    </message>
-    <message>
-        <source>Data Restituzione</source>
-        <translation>Rückgabedatum</translation>
-    </message>
-    <message>
-        <source>Importo originale unitario</source>
-        <translation>Ursprünglicher Einzelbetrag</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Valore al deposito</source>
-        <translation>Wert bei Hinterlegung</translation>
-    </message>
-    <message>
-        <source>Quantita&apos;</source>
-        <translation>Menge</translation>
-    </message>
-    <message>
-        <source>Valore alla restituzione</source>
-        <translation>Wert bei Rückgabe</translation>
-    </message>
-    <message>
-        <source>Data Cessazione</source>
-        <translation>Abgangsdatum</translation>
-    </message>
-    <message>
-        <source>Bene Predisposto </source>
-        <translation>Vorbereitetes Gut </translation>
-    </message>
-    <message>
-        <source>Titoli Partecipazioni Obbligazioni</source>
-        <translation>Wertpapiere Beteiligungen Anleihen</translation>
-    </message>
-    <message>
-        <source>Debiti e Crediti </source>
-        <translation>Schulden und Forderungen </translation>
-    </message>
-    <message>
-        <source>Beni Depositati</source>
-        <translation>Hinterlegte Güter</translation>
-    </message>
-    <message>
-        <source>Visualizza</source>
-        <translation>Anzeigen</translation>
-    </message>
-    <message>
-        <source>Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?</source>
-        <translation>Soll das Gut mit allen zugehörigen Angaben wirklich gelöscht werden?</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verwerfen ?</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
-    </message>
-    <message>
-        <source>Gestione Spese</source>
-        <translation>Ausgabenverwaltung</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source>Cancella codice associato</source>
-        <translation>Zugeordneten Code löschen</translation>
-    </message>
-    <message>
-        <source>Atto Proprietà</source>
-        <translation>Eigentumsurkunde</translation>
-    </message>
-    <message>
-        <source>Atto Prop.Dep</source>
-        <translation>Eig.-Urk. Hint.</translation>
-    </message>
-    <message>
-        <source>Atto Prop.Res</source>
-        <translation>Eig.-Urk. Rückg.</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Verbale Dep.</source>
-        <translation>Protokoll Hint.</translation>
-    </message>
-    <message>
-        <source>Verbale Res.</source>
-        <translation>Protokoll Rückg.</translation>
-    </message>
-    <message>
-        <source>Classificazione</source>
-        <translation>Klassifizierung</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaBeniConsegn</name>
-    <message>
-        <source> Centro di Costo </source>
-        <translation> Kostenstelle </translation>
-    </message>
-    <message>
-        <source> Consegnatario </source>
-        <translation> Verwahrer </translation>
-    </message>
-    <message>
-        <source> Funzionario </source>
-        <translation> Beamter </translation>
-    </message>
-    <message>
-        <source> Progressivo Inventario </source>
-        <translation> Fortlaufende Inventarnummer </translation>
-    </message>
-    <message>
-        <source> Tipi di beni </source>
-        <translation> Güterarten </translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaBeniInv</name>
-    <message>
-        <source> Progressivo </source>
-        <translation> Nummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Tipo Beni </source>
-        <translation> Art der Güter </translation>
-    </message>
-    <message>
-        <source>Fabbricati</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Terreni</source>
-        <translation>Grundstücke</translation>
-    </message>
-    <message>
-        <source>Opere Pubbliche</source>
-        <translation>Öffentliche Bauten</translation>
-    </message>
-    <message>
-        <source>Rete Viaria</source>
-        <translation>Straßennetz</translation>
-    </message>
-    <message>
-        <source>Beni mobili</source>
-        <translation>Bewegliche Güter</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Jahr </translation>
-    </message>
-    <message>
-        <source> Tipologia </source>
-        <translation> Typologie </translation>
-    </message>
-    <message>
-        <source> Tipo Variazione </source>
-        <translation> Änderungsart </translation>
-    </message>
-    <message>
-        <source> Data </source>
-        <translation> Datum </translation>
-    </message>
-    <message>
-        <source> Tipo Stampa </source>
-        <translation> Druckart </translation>
-    </message>
-    <message>
-        <source>Ordinaria</source>
-        <translation>Ordentlich</translation>
-    </message>
-    <message>
-        <source>Straordinaria</source>
-        <translation>Außerordentlich</translation>
-    </message>
-    <message>
-        <source> Tipo Manutenzione </source>
-        <translation> Wartungsart </translation>
-    </message>
-    <message>
-        <source> Date lavori </source>
-        <translation> Arbeitsdaten </translation>
-    </message>
-    <message>
-        <source>Data inizio lavori</source>
-        <translation>Arbeitsbeginn</translation>
-    </message>
-    <message>
-        <source>Data fine lavori</source>
-        <translation>Arbeitsende</translation>
-    </message>
-    <message>
-        <source> Esecutore </source>
-        <translation> Ausführender </translation>
-    </message>
-    <message>
-        <source>Entrambi</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Aggiornati</source>
-        <translation>Verbucht</translation>
-    </message>
-    <message>
-        <source>Non aggiornati</source>
-        <translation>Nicht verbucht</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaCatasto</name>
-    <message>
-        <source> Comune </source>
-        <translation> Gemeinde </translation>
-    </message>
-    <message>
-        <source>Com.</source>
-        <translation>Gem.</translation>
-    </message>
-    <message>
-        <source> Dati catastali </source>
-        <translation> Katasterdaten </translation>
-    </message>
-    <message>
-        <source>Comune Catastale</source>
-        <translation>Katastralgemeinde</translation>
-    </message>
-    <message>
-        <source>Zona Censuaria</source>
-        <translation>Zensuszone</translation>
-    </message>
-    <message>
-        <source>Partita</source>
-        <translation>Partie</translation>
-    </message>
-    <message>
-        <source>Foglio</source>
-        <translation>Blatt</translation>
-    </message>
-    <message>
-        <source>Particella</source>
-        <translation>Parzelle</translation>
-    </message>
-    <message>
-        <source>Cat.</source>
-        <translation>Kat.</translation>
-    </message>
-    <message>
-        <source>Qualità Terreno</source>
-        <translation>Bodenqualität</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaEdifici</name>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
-    </message>
-    <message>
-        <source>Numero locale</source>
-        <translation>Raumnummer</translation>
-    </message>
-    <message>
-        <source>Descrizione locale</source>
-        <translation>Raumbeschreibung</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Kode</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source> Edifici </source>
-        <translation> Gebäude </translation>
-    </message>
-    <message>
-        <source>Codice iniziale dell&apos;edificio</source>
-        <translation>Anfangskode des Gebäudes</translation>
-    </message>
-    <message>
-        <source>Codice finale dell&apos;edificio</source>
-        <translation>Endkode des Gebäudes</translation>
-    </message>
-    <message>
-        <source> Locali </source>
-        <translation> Räume </translation>
-    </message>
-    <message>
-        <source>Codice iniziale del locale</source>
-        <translation>Anfangskode des Raumes</translation>
-    </message>
-    <message>
-        <source>Codice finale del locale</source>
-        <translation>Endkode des Raumes</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Stampa </source>
-        <translation>Druck </translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaGestAgenCont</name>
-    <message>
-        <source> Tipo Beni Immateriali </source>
-        <translation> Art der immateriellen Güter </translation>
-    </message>
-    <message>
-        <source>Titoli</source>
-        <translation>Wertpapiere</translation>
-    </message>
-    <message>
-        <source>Partecipazioni</source>
-        <translation>Beteiligungen</translation>
-    </message>
-    <message>
-        <source>Obbligazioni</source>
-        <translation>Anleihen</translation>
-    </message>
-    <message>
-        <source>Diritti</source>
-        <translation>Rechte</translation>
-    </message>
-    <message>
-        <source> Progressivo Inventario </source>
-        <translation> Inventarnummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Jahr </translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaGestConsegn</name>
-    <message>
-        <source> Consegnatari </source>
-        <translation> Verwahrer </translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Moduli </source>
-        <translation> Vordrucke </translation>
-    </message>
-    <message>
-        <source> Progressivo Inventario </source>
-        <translation> Fortlaufende Inventarnummer </translation>
-    </message>
-    <message>
-        <source> Tipi di beni </source>
-        <translation> Güterarten </translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Beni Mobili</source>
-        <translation>Bewegliche Güter</translation>
-    </message>
-    <message>
-        <source>Consegnatario</source>
-        <translation>Verwahrer</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Entrambi</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Fabbricati</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Opere Pubbliche</source>
-        <translation>Öffentliche Bauten</translation>
-    </message>
-    <message>
-        <source>Rete Viaria</source>
-        <translation>Straßennetz</translation>
-    </message>
-    <message>
-        <source>SubConsegnatario</source>
-        <translation>Unterverwahrer</translation>
-    </message>
-    <message>
-        <source>Terreni</source>
-        <translation>Grundstücke</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaLocalizzazioni</name>
-    <message>
-        <source> Strada </source>
-        <translation> Straße </translation>
-    </message>
-    <message>
-        <source>Strada</source>
-        <translation>Straße</translation>
-    </message>
-    <message>
-        <source> Edificio\Locale </source>
-        <translation> Gebäude\Raum </translation>
-    </message>
-    <message>
-        <source>Edificio</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Locale</source>
-        <translation>Raum</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Toponimo</source>
-        <translation>Straßenbezeichnung</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Frazione</source>
-        <translation>Fraktion</translation>
-    </message>
-    <message>
-        <source>Citta&apos;</source>
-        <translation>Stadt</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl löschen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaModuliImmat</name>
-    <message>
-        <source> Progressivo Inventario </source>
-        <translation> Inventarnummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data di riferimento </source>
-        <translation> Stichtag </translation>
-    </message>
-    <message>
-        <source> Natura Bene </source>
-        <translation> Güterart </translation>
-    </message>
-    <message>
-        <source> Classe </source>
-        <translation> Klasse </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaModulo8</name>
-    <message>
-        <source>Stampa Modulo 8 : Riassunto generale degli inventari</source>
-        <translation>Druck Vordruck 8 : Zusammenfassung der Inventare</translation>
-    </message>
-    <message>
-        <source>Riassunto generale degli inventari : specificare l&apos;esercizio per cui si vuole effettuare la stampa</source>
-        <translation>Zusammenfassung der Inventare : das Jahr angeben, für das gedruckt werden soll</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Menü Verwaltung</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>ESERCIZIO</source>
-        <translation>HAUSHALTSJAHR</translation>
-    </message>
-    <message>
-        <source>Dati dell&apos;attività/passività</source>
-        <translation>Daten der Aktiva/Passiva</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Valore all&apos;1/1</source>
-        <translation>Wert am 1.1.</translation>
-    </message>
-    <message>
-        <source>Valore al 31/12</source>
-        <translation>Wert am 31.12.</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Calcola</source>
-        <translation>Berechnen</translation>
-    </message>
-    <message>
-        <source>Calcola gli importi del debito</source>
-        <translation>Berechnet die Beträge der Schuld</translation>
-    </message>
-    <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    <message>
-        <source>Dati già presenti.Vuoi ricalcolarli?</source>
-        <translation>Daten bereits vorhanden. Neu berechnen?</translation>
-    </message>
-    <message>
-        <source>Vuoi sostituire gli importi presenti con quelli calcolati?</source>
-        <translation>Sollen die vorhandenen Beträge durch die berechneten ersetzt werden?</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaRegistroInv</name>
-    <message>
-        <source> Progressivo Inventario </source>
-        <translation> Inventarnummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Centro di Costo </source>
-        <translation> Kostenstelle </translation>
-    </message>
-    <message>
-        <source> Titolo di proprietà </source>
-        <translation> Eigentumstitel </translation>
-    </message>
-    <message>
-        <source> Data di riferimento </source>
-        <translation> Stichtag </translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source> Tipo Beni </source>
-        <translation> Art der Güter </translation>
-    </message>
-    <message>
-        <source>Terreni</source>
-        <translation>Grundstücke</translation>
-    </message>
-    <message>
-        <source>Fabbricati</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Opere Pubbliche</source>
-        <translation>Öffentliche Bauten</translation>
-    </message>
-    <message>
-        <source> Progressivo Registro Vie </source>
-        <translation> Nummer im Straßenverzeichnis </translation>
-    </message>
-    <message>
-        <source> Edificio/Locale </source>
-        <translation> Gebäude/Raum </translation>
-    </message>
-    <message>
-        <source>Edificio</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Locale</source>
-        <translation>Raum</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaSchedeBeniMob</name>
-    <message>
-        <source> Progressivo Inventario </source>
-        <translation> Inventarnummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Classe/Categoria </source>
-        <translation> Klasse/Kategorie </translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Classe</source>
-        <translation>Klasse</translation>
-    </message>
-    <message>
-        <source> Tipo di Bene </source>
-        <translation> Güterart </translation>
-    </message>
-    <message>
-        <source>Tipo Bene</source>
-        <translation>Güterart</translation>
-    </message>
-    <message>
-        <source>Cancella codice associato</source>
-        <translation>Zugeordneten Code löschen</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormStampaVerbali</name>
-    <message>
-        <source>Selezione</source>
-        <translation>Auswahl</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Consegnatario</source>
-        <translation>Verwahrer</translation>
-    </message>
-    <message>
-        <source>Subconsegnatario</source>
-        <translation>Unterverwahrer</translation>
-    </message>
-    <message>
-        <source>Entrambi</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormTabInv</name>
-    <message>
-        <source>Nessun dato trovato</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source> Dati della caratteristica tecnica </source>
-        <translation> Daten des technischen Merkmals </translation>
-    </message>
-    <message>
-        <source>Descr. Misura</source>
-        <translation>Maßeinheit</translation>
-    </message>
-    <message>
-        <source>Intero</source>
-        <translation>Ganzzahl</translation>
-    </message>
-    <message>
-        <source>Decimale</source>
-        <translation>Dezimal</translation>
-    </message>
-    <message>
-        <source>Stringa</source>
-        <translation>Zeichenkette</translation>
-    </message>
-    <message>
-        <source>Flag</source>
-        <translation>Kennzeichen</translation>
-    </message>
-    <message>
-        <source>Descr. U.tà Misura</source>
-        <translation>Beschr. Maßeinheit</translation>
-    </message>
-    <message>
-        <source>Tipo Valore</source>
-        <translation>Werttyp</translation>
-    </message>
-    <message>
-        <source>Modificabile</source>
-        <translation>Änderbar</translation>
-    </message>
-    <message>
-        <source>Cod. C. di R.</source>
-        <translation>Kod. Verantw.-Ber.</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Cod. Cred.</source>
-        <translation>Kod. Gläub.</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Cod.C.di R.</source>
-        <translation>Kod.Verantw.-Ber.</translation>
-    </message>
-    <message>
-        <source>Cod.Resp.</source>
-        <translation>Kod.Verantw.</translation>
-    </message>
-    <message>
-        <source>Edifici</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Categorie</source>
-        <translation>Kategorien</translation>
-    </message>
-    <message>
-        <source>Cod. Cat.</source>
-        <translation>Kat.-Code</translation>
-    </message>
-    <message>
-        <source>Cod. Classe</source>
-        <translation>Klassencode</translation>
-    </message>
-    <message>
-        <source> Dati della classe </source>
-        <translation> Daten der Klasse </translation>
-    </message>
-    <message>
-        <source>Descr. Classe</source>
-        <translation>Klassenbeschr.</translation>
-    </message>
-    <message>
-        <source>Classi</source>
-        <translation>Klassen</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source> Dati del locale </source>
-        <translation> Daten des Raumes </translation>
-    </message>
-    <message>
-        <source>Locali</source>
-        <translation>Räume</translation>
-    </message>
-    <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source> Categoria </source>
-        <translation> Kategorie </translation>
-    </message>
-    <message>
-        <source> Gestione Collegamento Cont. Ec. </source>
-        <translation> Verwaltung Verbindung Wirt. Buchh. </translation>
-    </message>
-    <message>
-        <source> Dati del coeff.di amm. </source>
-        <translation> Daten des Abschr.-Koeff. </translation>
-    </message>
-    <message>
-        <source> Dati del funzionario </source>
-        <translation> Daten des Beamten </translation>
-    </message>
-    <message>
-        <source> Dati del grado di ammortamento </source>
-        <translation> Daten des Abschreibungsgrades </translation>
-    </message>
-    <message>
-        <source> Dati del motivo di cessazione </source>
-        <translation> Daten des Abgangsgrundes </translation>
-    </message>
-    <message>
-        <source> Dati del comune catastale </source>
-        <translation> Daten der Katastralgemeinde </translation>
-    </message>
-    <message>
-        <source> Dati del ril./comp.</source>
-        <translation> Daten des Erheb./Verf.</translation>
-    </message>
-    <message>
-        <source> Dati del tipo di atto di Proprietà </source>
-        <translation> Daten der Art des Eigentumsakts </translation>
-    </message>
-    <message>
-        <source> Dati del tipo di manutenzione </source>
-        <translation> Daten der Instandhaltungsart </translation>
-    </message>
-    <message>
-        <source> Dati del tipo di transazione </source>
-        <translation> Daten der Transaktionsart </translation>
-    </message>
-    <message>
-        <source> Dati del tipo di variazione </source>
-        <translation> Daten der Änderungsart </translation>
-    </message>
-    <message>
-        <source> Dati del tipo verbale </source>
-        <translation> Daten der Protokollart </translation>
-    </message>
-    <message>
-        <source> Dati del tipo di vincolo </source>
-        <translation> Daten der Bindungsart </translation>
-    </message>
-    <message>
-        <source> Dati del titolo di proprietà </source>
-        <translation> Daten des Eigentumstitels </translation>
-    </message>
-    <message>
-        <source> Dati del toponimo </source>
-        <translation> Daten der Straßenbezeichnung </translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;accessorio </source>
-        <translation> Daten des Zubehörs </translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;edificio </source>
-        <translation> Daten des Gebäudes </translation>
-    </message>
-    <message>
-        <source> Dati della categoria </source>
-        <translation> Daten der Kategorie </translation>
-    </message>
-    <message>
-        <source> Dati della categoria del catasto </source>
-        <translation> Daten der Katasterkategorie </translation>
-    </message>
-    <message>
-        <source> Dati della Classificazione della Coltura relativa al Catasto Tavolare </source>
-        <translation> Daten der Kulturklassifizierung des Grundbuchs </translation>
-    </message>
-    <message>
-        <source> Dati della frazione </source>
-        <translation> Daten der Fraktion </translation>
-    </message>
-    <message>
-        <source> Dati della localizzazione </source>
-        <translation> Daten des Standorts </translation>
-    </message>
-    <message>
-        <source> Dati della mansione </source>
-        <translation> Daten der Aufgabe </translation>
-    </message>
-    <message>
-        <source> Dati della provenienza </source>
-        <translation> Daten der Herkunft </translation>
-    </message>
-    <message>
-        <source> Dati della qualità del terreno </source>
-        <translation> Daten der Grundstücksqualität </translation>
-    </message>
-    <message>
-        <source> Dati della strada </source>
-        <translation> Daten der Straße </translation>
-    </message>
-    <message>
-        <source> Dati della zona censuaria </source>
-        <translation> Daten der Zensuszone </translation>
-    </message>
-    <message>
-        <source> Dati della conservazione </source>
-        <translation> Daten der Erhaltung </translation>
-    </message>
-    <message>
-        <source> Tipo </source>
-        <translation> Art </translation>
-    </message>
-    <message>
-        <source> Tipo Misura </source>
-        <translation> Maßart </translation>
-    </message>
-    <message>
-        <source>Acquisto</source>
-        <translation>Kauf</translation>
-    </message>
-    <message>
-        <source>Città</source>
-        <translation>Stadt</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Kodex</translation>
-    </message>
-    <message>
-        <source>Codice zona</source>
-        <translation>Zonenkodex</translation>
-    </message>
-    <message>
-        <source>Compilatore</source>
-        <translation>Verfasser</translation>
-    </message>
-    <message>
-        <source>Conto</source>
-        <translation>Konto</translation>
-    </message>
-    <message>
-        <source>Costruzione</source>
-        <translation>Bau</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Edificio</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Frazione</source>
-        <translation>Fraktion</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Gruppo</source>
-        <translation>Gruppe</translation>
-    </message>
-    <message>
-        <source>Interno</source>
-        <translation>Innen</translation>
-    </message>
-    <message>
-        <source>Lettera</source>
-        <translation>Buchstabe</translation>
-    </message>
-    <message>
-        <source>Locale</source>
-        <translation>Raum</translation>
-    </message>
-    <message>
-        <source>Mansione</source>
-        <translation>Aufgabe</translation>
-    </message>
-    <message>
-        <source>Mastro</source>
-        <translation>Hauptbuch</translation>
-    </message>
-    <message>
-        <source>Nessuno</source>
-        <translation>Keine</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Numero civico</source>
-        <translation>Hausnummer</translation>
-    </message>
-    <message>
-        <source>Percentuale</source>
-        <translation>Prozentsatz</translation>
-    </message>
-    <message>
-        <source>Piano</source>
-        <translation>Stockwerk</translation>
-    </message>
-    <message>
-        <source>Rilevatore</source>
-        <translation>Erheber</translation>
-    </message>
-    <message>
-        <source>Scala</source>
-        <translation>Stiege</translation>
-    </message>
-    <message>
-        <source>Servitù</source>
-        <translation>Dienstbarkeit</translation>
-    </message>
-    <message>
-        <source>Strada</source>
-        <translation>Straße</translation>
-    </message>
-    <message>
-        <source>Toponimo</source>
-        <translation>Straßenbezeichnung</translation>
-    </message>
-    <message>
-        <source>Vincolo</source>
-        <translation>Bindung</translation>
-    </message>
-    <message>
-        <source> Dati della natura del bene</source>
-        <translation> Daten der Güterart</translation>
-    </message>
-    <message>
-        <source>Debiti </source>
-        <translation>Schulden </translation>
-    </message>
-    <message>
-        <source>Crediti</source>
-        <translation>Forderungen</translation>
-    </message>
-    <message>
-        <source>Deb.\Cred.</source>
-        <translation>Schuld\Ford.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TFormVerbali</name>
-    <message>
-        <source> Dati del verbale </source>
-        <translation> Daten der Niederschrift </translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Specificare data e tipo del verbale.</source>
-        <translation>Datum und Art der Niederschrift angeben.</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Calcola primo progressivo disponibile</source>
-        <translation>Erste freie Nummer berechnen</translation>
-    </message>
-    <message>
-        <source>Cod. Verbale</source>
-        <translation>Kode Niederschrift</translation>
-    </message>
-    <message>
-        <source>Cod. Funz.</source>
-        <translation>Beamt.-Kode</translation>
-    </message>
-    <message>
-        <source>Cod. Tipo</source>
-        <translation>Kode Art</translation>
-    </message>
-    <message>
-        <source>Tipo Verbale</source>
-        <translation>Art der Niederschrift</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TGestBIStato</name>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Passa in
-inventario</source>
-        <translation>Ins
-Inventar</translation>
-    </message>
-    <message>
-        <source>Trasferisci il bene in inventario</source>
-        <translation>Das Gut ins Inventar übertragen</translation>
-    </message>
-    <message>
-        <source>Immobilizzazione di un bene</source>
-        <translation>Ein Gut als Anlage im Bau erfassen</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Crea Variazione</source>
-        <translation>Änderung erstellen</translation>
-    </message>
-    <message>
-        <source>Crea la variazione sulla manutenzione selezionata</source>
-        <translation>Die Änderung aus der gewählten Instandhaltung erstellen</translation>
-    </message>
-    <message>
-        <source>Imposta Cessazione</source>
-        <translation>Ausscheidung setzen</translation>
-    </message>
-    <message>
-        <source>Annulla Cessazione</source>
-        <translation>Ausscheidung aufheben</translation>
-    </message>
-    <message>
-        <source>Attesa Cessazione</source>
-        <translation>Ausscheidung anstehend</translation>
-    </message>
-    <message>
-        <source>Annulla Attesa Cessazione</source>
-        <translation>Anstehende Ausscheidung aufheben</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler procedere?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
-        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::TRegisterForm</name>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Primo</source>
-        <translation>Erster</translation>
-    </message>
-    <message>
-        <source>Precedente</source>
-        <translation>Vorheriger</translation>
-    </message>
-    <message>
-        <source>Successivo</source>
-        <translation>Nächster</translation>
-    </message>
-    <message>
-        <source>Ultimo</source>
-        <translation>Letzter</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TCardDialog</name>
-    <message>
-        <source>Data inizio</source>
-        <translation>Beginndatum</translation>
-    </message>
-    <message>
-        <source>Data fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source> Atto (Delibera/Determina)</source>
-        <translation> Akt (Beschluss/Verfügung)</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source>Fattura</source>
-        <translation>Rechnung</translation>
-    </message>
-    <message>
-        <source>Fattura n°</source>
-        <translation>Rechnung Nr.</translation>
-    </message>
-    <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TCardTabs</name>
-    <message>
-        <source>Stampa verbali</source>
-        <translation>Protokolle drucken</translation>
-    </message>
-    <message>
-        <source>Provenienza</source>
-        <translation>Herkunft</translation>
-    </message>
-    <message>
-        <source>Cessazione</source>
-        <translation>Ausscheidung</translation>
-    </message>
-    <message>
-        <source>Localizzazione</source>
-        <translation>Standort</translation>
-    </message>
-    <message>
-        <source>Consegnatari</source>
-        <translation>Verwahrer</translation>
-    </message>
-    <message>
-        <source>Ammortamento Bene</source>
-        <translation>Abschreibung Gut</translation>
-    </message>
-    <message>
-        <source>Ammortamento Contributi</source>
-        <translation>Abschreibung Beiträge</translation>
-    </message>
-    <message>
-        <source>Manut. Ordinarie</source>
-        <translation>Ordentl. Instandh.</translation>
-    </message>
-    <message>
-        <source>Manut. Straordinarie</source>
-        <translation>Außerordentl. Instandh.</translation>
-    </message>
-    <message>
-        <source>Variazioni</source>
-        <translation>Änderungen</translation>
-    </message>
-    <message>
-        <source>Contributi</source>
-        <translation>Beiträge</translation>
-    </message>
-    <message>
-        <source>Assicurazioni</source>
-        <translation>Versicherungen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Crea Variazione</source>
-        <translation>Änderung erstellen</translation>
-    </message>
-    <message>
-        <source>Crea la variazione sulla manutenzione selezionata</source>
-        <translation>Erstellt die Änderung aus der gewählten Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Calcolo Piano Rate Costanti</source>
-        <translation>Plan mit gleichen Raten berechnen</translation>
-    </message>
-    <message>
-        <source>Calcolo Piano Rate Variabili</source>
-        <translation>Plan mit veränderlichen Raten berechnen</translation>
-    </message>
-    <message>
-        <source>Cancellazione impossibile.La rata è stata contabilizzata.</source>
-        <translation>Löschen nicht möglich. Die Rate ist verbucht.</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione? Nel caso fosse già stata impostata verificarne la congruenza</source>
-        <translation>Das Enddatum bei Verwahrer und Standort automatisch auf das Datum der Ausscheidung setzen? Falls es schon gesetzt ist, seine Stimmigkeit prüfen</translation>
-    </message>
-    <message>
-        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
-        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
-    </message>
-    <message>
-        <source>Piano di ammortamento calcolato.</source>
-        <translation>Abschreibungsplan berechnet.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgAssic</name>
-    <message>
-        <source>Assicurazione</source>
-        <translation>Versicherung</translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;assicurazione</source>
-        <translation> Daten der Versicherung</translation>
-    </message>
-    <message>
-        <source>Ente Assicuratore</source>
-        <translation>Versicherer</translation>
-    </message>
-    <message>
-        <source>Intestatario dell&apos;Assicurazione</source>
-        <translation>Versicherungsnehmer</translation>
-    </message>
-    <message>
-        <source>Num. Polizza</source>
-        <translation>Polizzennr.</translation>
-    </message>
-    <message>
-        <source>Val. Assicurato</source>
-        <translation>Versicherter Wert</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgBMLocalizzaz</name>
-    <message>
-        <source>Gestione Localizzazioni</source>
-        <translation>Verwaltung der Standorte</translation>
-    </message>
-    <message>
-        <source> Dati locazione</source>
-        <translation> Standortdaten</translation>
-    </message>
-    <message>
-        <source>Toponimo</source>
-        <translation>Straßenbezeichnung</translation>
-    </message>
-    <message>
-        <source>Strada</source>
-        <translation>Straße</translation>
-    </message>
-    <message>
-        <source>N° Civico</source>
-        <translation>Hausnr.</translation>
-    </message>
-    <message>
-        <source>Lettera</source>
-        <translation>Buchstabe</translation>
-    </message>
-    <message>
-        <source>Scala</source>
-        <translation>Stiege</translation>
-    </message>
-    <message>
-        <source>Piano</source>
-        <translation>Stockwerk</translation>
-    </message>
-    <message>
-        <source>Interno</source>
-        <translation>Innen</translation>
-    </message>
-    <message>
-        <source>Edificio</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Locale</source>
-        <translation>Raum</translation>
-    </message>
-    <message>
-        <source>Citta&apos;</source>
-        <translation>Stadt</translation>
-    </message>
-    <message>
-        <source>Frazione</source>
-        <translation>Fraktion</translation>
-    </message>
-    <message>
-        <source>Ricerca</source>
-        <translation>Suche</translation>
-    </message>
-    <message>
-        <source>Seleziona locazione esistente</source>
-        <translation>Bestehenden Standort wählen</translation>
-    </message>
-    <message>
-        <source>Svuota</source>
-        <translation>Leeren</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl löschen</translation>
-    </message>
-    <message>
-        <source>Tabella di base localizzazioni</source>
-        <translation>Stammtabelle der Standorte</translation>
-    </message>
-    <message>
-        <source>Nuova</source>
-        <translation>Neu</translation>
-    </message>
-    <message>
-        <source>Inserisci una nuova locazione</source>
-        <translation>Einen neuen Standort eingeben</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Modifica locazione selezionata</source>
-        <translation>Gewählten Standort ändern</translation>
-    </message>
-    <message>
-        <source>Quantita&apos;</source>
-        <translation>Menge</translation>
-    </message>
-    <message>
-        <source>Data fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source>Data inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Nessun dato specificato</source>
-        <translation>Keine Daten angegeben</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgBMProven</name>
-    <message>
-        <source>Provenienza</source>
-        <translation>Herkunft</translation>
-    </message>
-    <message>
-        <source>Fornitore</source>
-        <translation>Lieferant</translation>
-    </message>
-    <message>
-        <source>Fattura</source>
-        <translation>Rechnung</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl löschen</translation>
-    </message>
-    <message>
-        <source> Atto (Delibera/Determina)</source>
-        <translation> Akt (Beschluss/Verfügung)</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgCarTecVie</name>
-    <message>
-        <source>Caratteristiche Tecniche</source>
-        <translation>Technische Merkmale</translation>
-    </message>
-    <message>
-        <source> Dati della caratteristica</source>
-        <translation> Daten des Merkmals</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Valore</source>
-        <translation>Wert</translation>
-    </message>
-    <message>
-        <source>Sì</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgCessazBM</name>
-    <message>
-        <source>Cessazione</source>
-        <translation>Ausscheidung</translation>
-    </message>
-    <message>
-        <source> Dati della cessazione</source>
-        <translation> Daten der Ausscheidung</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Quantita&apos;</source>
-        <translation>Menge</translation>
-    </message>
-    <message>
-        <source>Motivo</source>
-        <translation>Grund</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Fattura</source>
-        <translation>Rechnung</translation>
-    </message>
-    <message>
-        <source>Attesa di cessazione</source>
-        <translation>Ausscheidung ausstehend</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtangaben fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgConcess</name>
-    <message>
-        <source>Gestione Concessioni</source>
-        <translation>Verwaltung der Konzessionen</translation>
-    </message>
-    <message>
-        <source> Dati della concessione</source>
-        <translation> Daten der Konzession</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Contratto N°</source>
-        <translation>Vertrag Nr.</translation>
-    </message>
-    <message>
-        <source>Concessionario</source>
-        <translation>Konzessionär</translation>
-    </message>
-    <message>
-        <source>Data decorrenza</source>
-        <translation>Beginndatum</translation>
-    </message>
-    <message>
-        <source>Data scadenza</source>
-        <translation>Ablaufdatum</translation>
-    </message>
-    <message>
-        <source>Reddito</source>
-        <translation>Ertrag</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Attiva</source>
-        <translation>Aktiv</translation>
-    </message>
-    <message>
-        <source>Passiva</source>
-        <translation>Passiv</translation>
-    </message>
-    <message>
-        <source>a titolo Gratuito</source>
-        <translation>unentgeltlich</translation>
-    </message>
-    <message>
-        <source>a titolo Oneroso</source>
-        <translation>entgeltlich</translation>
-    </message>
-    <message>
-        <source>Permanente</source>
-        <translation>Dauerhaft</translation>
-    </message>
-    <message>
-        <source>Temporanea</source>
-        <translation>Befristet</translation>
-    </message>
-    <message>
-        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
-        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgCons</name>
-    <message>
-        <source>Consegnatari</source>
-        <translation>Verwahrer</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Beginndatum</translation>
-    </message>
-    <message>
-        <source>Data Fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source>Consegn.</source>
-        <translation>Verwahrer</translation>
-    </message>
-    <message>
-        <source>C. di C.</source>
-        <translation>Kostenst.</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Subconsegnatario</source>
-        <translation>Unterverwahrer</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source> Verbali</source>
-        <translation> Protokolle</translation>
-    </message>
-    <message>
-        <source>&amp;Aggiungi</source>
-        <translation>&amp;Hinzufügen</translation>
-    </message>
-    <message>
-        <source>&amp;Elimina</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>Quantità</source>
-        <translation>Menge</translation>
-    </message>
-    <message>
-        <source>Perc. di App.</source>
-        <translation>Anteil %</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo</source>
-        <translation>Pflichtdaten fehlen oder sind falsch: Beginndatum und mindestens Verwahrer oder Kostenstelle angeben</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgContributi</name>
-    <message>
-        <source>Contributo</source>
-        <translation>Beitrag</translation>
-    </message>
-    <message>
-        <source> Dati del contributo</source>
-        <translation> Daten des Beitrags</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Anno inizio ammortamento</source>
-        <translation>Anfangsjahr der Abschreibung</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati: specificare la data e l&apos;importo.</source>
-        <translation>Pflichtdaten fehlen oder sind falsch: Datum und Betrag angeben.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgDebCredRate</name>
-    <message>
-        <source>Rate Debiti\Crediti</source>
-        <translation>Raten Schulden\Forderungen</translation>
-    </message>
-    <message>
-        <source>Data Scadenza Rata</source>
-        <translation>Fälligkeit der Rate</translation>
-    </message>
-    <message>
-        <source>Imp. quota capitale</source>
-        <translation>Kapitalanteil</translation>
-    </message>
-    <message>
-        <source>Imp. quota interessi</source>
-        <translation>Zinsanteil</translation>
-    </message>
-    <message>
-        <source>Riscosso/Pagato</source>
-        <translation>Eingezogen/Bezahlt</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgLocaliz</name>
-    <message>
-        <source>Gestione localizzazioni</source>
-        <translation>Verwaltung der Standorte</translation>
-    </message>
-    <message>
-        <source> Dati Localizzazione</source>
-        <translation> Standortdaten</translation>
-    </message>
-    <message>
-        <source>Strada</source>
-        <translation>Straße</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl löschen</translation>
-    </message>
-    <message>
-        <source>Toponimo</source>
-        <translation>Straßenbezeichnung</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Frazione</source>
-        <translation>Fraktion</translation>
-    </message>
-    <message>
-        <source>Citta&apos;</source>
-        <translation>Stadt</translation>
-    </message>
-    <message>
-        <source>Lettera</source>
-        <translation>Buchstabe</translation>
-    </message>
-    <message>
-        <source>Num.Civico</source>
-        <translation>Hausnr.</translation>
-    </message>
-    <message>
-        <source>Interno</source>
-        <translation>Innen</translation>
-    </message>
-    <message>
-        <source>Scala</source>
-        <translation>Stiege</translation>
-    </message>
-    <message>
-        <source>Piano</source>
-        <translation>Stockwerk</translation>
-    </message>
-    <message>
-        <source>Edificio</source>
-        <translation>Gebäude</translation>
-    </message>
-    <message>
-        <source>Locale</source>
-        <translation>Raum</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l&apos;Edificio.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch. Es muss mindestens die Straße oder das Gebäude angegeben werden.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgManOrd</name>
-    <message>
-        <source> Dati della manutenzione</source>
-        <translation> Daten der Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Tipo Manut.</source>
-        <translation>Art Instandh.</translation>
-    </message>
-    <message>
-        <source>Misura</source>
-        <translation>Maß</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Gestione dettagli</source>
-        <translation>Details verwalten</translation>
-    </message>
-    <message>
-        <source>Dettagli della Manutenzione</source>
-        <translation>Details der Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source> Dati del dettaglio</source>
-        <translation> Daten des Details</translation>
-    </message>
-    <message>
-        <source>Esecutore</source>
-        <translation>Ausführender</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Data Fine Lavori</source>
-        <translation>Ende der Arbeiten</translation>
-    </message>
-    <message>
-        <source>Costo</source>
-        <translation>Kosten</translation>
-    </message>
-    <message>
-        <source>Data Inizio Lavori</source>
-        <translation>Beginn der Arbeiten</translation>
-    </message>
-    <message>
-        <source> Atto (Delibera/Determina)</source>
-        <translation> Akt (Beschluss/Verfügung)</translation>
-    </message>
-    <message>
-        <source>Giorni</source>
-        <translation>Tage</translation>
-    </message>
-    <message>
-        <source>Mesi</source>
-        <translation>Monate</translation>
-    </message>
-    <message>
-        <source>Anni</source>
-        <translation>Jahre</translation>
-    </message>
-    <message>
-        <source>Manutenzione Ordinaria</source>
-        <translation>Ordentliche Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
-        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgManStr</name>
-    <message>
-        <source>Manutenzione Straordinaria</source>
-        <translation>Außerordentliche Instandhaltung</translation>
-    </message>
-    <message>
-        <source> Dati della manutenzione</source>
-        <translation> Daten der Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Tipo Manut.</source>
-        <translation>Art Instandh.</translation>
-    </message>
-    <message>
-        <source>Esecutore</source>
-        <translation>Ausführender</translation>
-    </message>
-    <message>
-        <source>Funzionario</source>
-        <translation>Beamter</translation>
-    </message>
-    <message>
-        <source>Data Inizio Lavori</source>
-        <translation>Beginn der Arbeiten</translation>
-    </message>
-    <message>
-        <source>Data Fine Lavori</source>
-        <translation>Ende der Arbeiten</translation>
-    </message>
-    <message>
-        <source>Costo</source>
-        <translation>Kosten</translation>
-    </message>
-    <message>
-        <source>Perc. di rivalutazione</source>
-        <translation>Aufwertung in %</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgPianoAmmBase</name>
-    <message>
-        <source>Piano di Ammortamento Bene</source>
-        <translation>Abschreibungsplan des Guts</translation>
-    </message>
-    <message>
-        <source> Dati del Piano di Ammortamento Bene</source>
-        <translation> Daten des Abschreibungsplans des Guts</translation>
-    </message>
-    <message>
-        <source>Piano di Ammortamento Contributi </source>
-        <translation>Abschreibungsplan der Beiträge </translation>
-    </message>
-    <message>
-        <source> Dati del Piano di Ammortamento Contributi</source>
-        <translation> Daten des Abschreibungsplans der Beiträge</translation>
-    </message>
-    <message>
-        <source>Anno ammortamento</source>
-        <translation>Abschreibungsjahr</translation>
-    </message>
-    <message>
-        <source>Coeff.Ammortamento</source>
-        <translation>Abschreibungskoeff.</translation>
-    </message>
-    <message>
-        <source>Importo Ammortamento</source>
-        <translation>Abschreibungsbetrag</translation>
-    </message>
-    <message>
-        <source>Contabilizzato</source>
-        <translation>Verbucht</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgStatiLav</name>
-    <message>
-        <source>Stato lavori</source>
-        <translation>Baufortschritt</translation>
-    </message>
-    <message>
-        <source> Dati dello stato di avanzamento</source>
-        <translation> Daten des Baufortschritts</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgTitPartObbDett</name>
-    <message>
-        <source>Dettaglio Titoli\Partecipazioni\Obiettivi</source>
-        <translation>Detail Wertpapiere\Beteiligungen\Ziele</translation>
-    </message>
-    <message>
-        <source>Quantità</source>
-        <translation>Menge</translation>
-    </message>
-    <message>
-        <source>Importo Nom. Unitario</source>
-        <translation>Nennwert je Einheit</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Data Fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source>Note relative alla manutenzione</source>
-        <translation>Anmerkungen zur Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgUtenze</name>
-    <message>
-        <source>Utenza</source>
-        <translation>Versorgungsvertrag</translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;utenza</source>
-        <translation> Daten des Versorgungsvertrags</translation>
-    </message>
-    <message>
-        <source>Ente Erogatore</source>
-        <translation>Versorger</translation>
-    </message>
-    <message>
-        <source>Intestatario dell&apos;Utenza</source>
-        <translation>Vertragsinhaber</translation>
-    </message>
-    <message>
-        <source>Cod. Contratto</source>
-        <translation>Vertragscode</translation>
-    </message>
-    <message>
-        <source>Cod. Cliente</source>
-        <translation>Kundencode</translation>
-    </message>
-    <message>
-        <source>Matricola Contatore</source>
-        <translation>Zählernummer</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgVarBeni</name>
-    <message>
-        <source>Variazioni</source>
-        <translation>Änderungen</translation>
-    </message>
-    <message>
-        <source> Dati della variazione</source>
-        <translation> Daten der Änderung</translation>
-    </message>
-    <message>
-        <source>Tipo Variaz.</source>
-        <translation>Art Änderung</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Importo Valore</source>
-        <translation>Wertbetrag</translation>
-    </message>
-    <message>
-        <source>Importo Ammortamento</source>
-        <translation>Abschreibungsbetrag</translation>
-    </message>
-    <message>
-        <source>Anno inizio ammortamento</source>
-        <translation>Anfangsjahr der Abschreibung</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Manutenzione Straordinaria</source>
-        <translation>Außerordentliche Instandhaltung</translation>
-    </message>
-    <message>
-        <source>Manut.</source>
-        <translation>Instandh.</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source>Finanziaria</source>
-        <translation>Finanziell</translation>
-    </message>
-    <message>
-        <source>Altre cause</source>
-        <translation>Andere Gründe</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch: Art, Datum  und mindestens einen der Beträge angeben.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::inventory::dialogs::TFormDlgVincoli</name>
-    <message>
-        <source>Gestione Vincoli</source>
-        <translation>Verwaltung der Bindungen</translation>
-    </message>
-    <message>
-        <source> Dati del vincolo</source>
-        <translation> Daten der Bindung</translation>
-    </message>
-    <message>
-        <source>Cod.</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Titolare</source>
-        <translation>Inhaber</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Anmerkungen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source> Inizio </source>
-        <translation> Beginn </translation>
-    </message>
-    <message>
-        <source> Fine </source>
-        <translation> Ende </translation>
-    </message>
-    <message>
-        <source>Servitù</source>
-        <translation>Dienstbarkeiten</translation>
-    </message>
-    <message>
-        <source>Gravami</source>
-        <translation>Lasten</translation>
-    </message>
-    <message>
-        <source>Diritti</source>
-        <translation>Rechte</translation>
     </message>
 </context>
 <context>
@@ -27061,6 +19987,10 @@ Inventar</translation>
         <translation>Umsatz mit Reverse Charge</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Menù Gestione</source>
         <translation>Verwaltungsmenü</translation>
     </message>
@@ -27450,6 +20380,10 @@ Inventar</translation>
         <translation>Bestätigen</translation>
     </message>
     <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
         <source>Sezionale : </source>
         <translation>Sektionsregister : </translation>
     </message>
@@ -27591,6 +20525,10 @@ Inventar</translation>
     <message>
         <source>Testo</source>
         <translation>Text</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Sezionali</source>
@@ -28512,6 +21450,10 @@ Inventar</translation>
         <translation>Schuldner</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
     </message>
@@ -29065,6 +22007,10 @@ Inventar</translation>
     <message>
         <source>Entrambi</source>
         <translation>Beide</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>
@@ -30033,1080 +22979,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::loans::TDMGenMandRatScad</name>
-    <message>
-        <source>la quota non ha un impegno o un importo</source>
-        <translation>die Quote hat keine Zweckbindung oder keinen Betrag</translation>
-    </message>
-    <message>
-        <source>l&apos;impegno della quota è annullato</source>
-        <translation>die Zweckbindung der Quote ist annulliert</translation>
-    </message>
-    <message>
-        <source>l&apos;ente mutuante non ha un creditore</source>
-        <translation>die darlehensgebende Körperschaft hat keinen Gläubiger</translation>
-    </message>
-    <message>
-        <source>nessun dettaglio dell&apos;impegno ha l&apos;importo della quota da liquidare</source>
-        <translation>kein Detail der Zweckbindung hat den Betrag der Quote zur Liquidierung frei</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormAnagrMutuo</name>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Verwaltungsmenü</translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Con Mandato</source>
-        <translation>Mit Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>Senza Mandato</source>
-        <translation>Ohne Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>Rata</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>Htlm</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Gestione</source>
-        <translation>&amp;Verwaltung</translation>
-    </message>
-    <message>
-        <source>&amp;Trova</source>
-        <translation>&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;Inserisci</source>
-        <translation>&amp;Einfügen</translation>
-    </message>
-    <message>
-        <source>&amp;Modifica</source>
-        <translation>&amp;Ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Cancella</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Abbandona</source>
-        <translation>&amp;Verwerfen</translation>
-    </message>
-    <message>
-        <source>C&amp;onferma</source>
-        <translation>&amp;Bestätigen</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Informazioni su...</source>
-        <translation>Über...</translation>
-    </message>
-    <message>
-        <source>Html</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Duplica Cdc Zorak</source>
-        <translation>Zorak-KoSt duplizieren</translation>
-    </message>
-    <message>
-        <source>Aggancia Capitoli/Impegni</source>
-        <translation>Kapitel/Zweckbindungen zuordnen</translation>
-    </message>
-    <message>
-        <source>Duplica Capitoli</source>
-        <translation>Kapitel duplizieren</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Attenzione! Sbloccare la posizione selezionata significa renderla modificabile.</source>
-        <translation>Achtung! Die gewählte Position freizugeben heißt, sie änderbar zu machen.</translation>
-    </message>
-    <message>
-        <source>Calcolo Piano Rate Costanti</source>
-        <translation>Tilgungsplan mit gleichen Raten berechnen</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Capit. Nominale</source>
-        <translation>Nennkapital</translation>
-    </message>
-    <message>
-        <source>Cod.Ente Mut.</source>
-        <translation>Kod. Darlehensgeber</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source>Criteri di ricerca</source>
-        <translation>Suchkriterien</translation>
-    </message>
-    <message>
-        <source>Data Conc.</source>
-        <translation>Datum Gewährung</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Datum Beginn</translation>
-    </message>
-    <message>
-        <source>Data Scad.Rata</source>
-        <translation>Fälligkeit Rate</translation>
-    </message>
-    <message>
-        <source>Debito Residuo</source>
-        <translation>Restschuld</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Descrizione Mutuo</source>
-        <translation>Beschreibung Darlehen</translation>
-    </message>
-    <message>
-        <source>Durata</source>
-        <translation>Laufzeit</translation>
-    </message>
-    <message>
-        <source>Durata(Anni)</source>
-        <translation>Laufzeit(Jahre)</translation>
-    </message>
-    <message>
-        <source>Ente Mutuante</source>
-        <translation>Darlehensgeber</translation>
-    </message>
-    <message>
-        <source>Ente mutuante</source>
-        <translation>Darlehensgeber</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Gestione Anagrafica Mutui</source>
-        <translation>Verwaltung Darlehensverzeichnis</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>N° Rata</source>
-        <translation>Nr. Rate</translation>
-    </message>
-    <message>
-        <source>Piano di ammortamento</source>
-        <translation>Tilgungsplan</translation>
-    </message>
-    <message>
-        <source>Pos.</source>
-        <translation>Pos.</translation>
-    </message>
-    <message>
-        <source>Posizione</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <source>Posizione Importata</source>
-        <translation>Importierte Position</translation>
-    </message>
-    <message>
-        <source>Precedente</source>
-        <translation>Vorheriger</translation>
-    </message>
-    <message>
-        <source>Primo</source>
-        <translation>Erster</translation>
-    </message>
-    <message>
-        <source>Quota Capitale</source>
-        <translation>Kapitalanteil</translation>
-    </message>
-    <message>
-        <source>Quota Interessi</source>
-        <translation>Zinsanteil</translation>
-    </message>
-    <message>
-        <source>Ricerche</source>
-        <translation>Suche</translation>
-    </message>
-    <message>
-        <source>Saggio</source>
-        <translation>Zinssatz</translation>
-    </message>
-    <message>
-        <source>Sblocca Posizione</source>
-        <translation>Position freigeben</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continuare?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Successivo</source>
-        <translation>Nächster</translation>
-    </message>
-    <message>
-        <source>Ultimo</source>
-        <translation>Letzter</translation>
-    </message>
-    <message>
-        <source>Uscita</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Visualizza</source>
-        <translation>Anzeigen</translation>
-    </message>
-    <message>
-        <source>Capitoli / Impegni</source>
-        <translation>Kapitel / Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Rata n. %1 cancellata.</source>
-        <translation>Rate Nr. %1 gelöscht.</translation>
-    </message>
-    <message>
-        <source>Quota della rata n. %1 cancellata.</source>
-        <translation>Anteil der Rate Nr. %1 gelöscht.</translation>
-    </message>
-    <message>
-        <source>Rata n. %1 salvata.</source>
-        <translation>Rate Nr. %1 gespeichert.</translation>
-    </message>
-    <message>
-        <source>Quota della rata n. %1 salvata.</source>
-        <translation>Anteil der Rate Nr. %1 gespeichert.</translation>
-    </message>
-    <message>
-        <source>Mutuo %1 salvato.</source>
-        <translation>Darlehen %1 gespeichert.</translation>
-    </message>
-    <message>
-        <source>Mutuo %1 cancellato.</source>
-        <translation>Darlehen %1 gelöscht.</translation>
-    </message>
-    <message>
-        <source>Piano di ammortamento a rate costanti calcolato: %1 rate.</source>
-        <translation>Tilgungsplan mit gleichbleibenden Raten berechnet: %1 Raten.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormCapImpMutui</name>
-    <message>
-        <source>Data Conc.</source>
-        <translation>Datum Gewährung</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Capit. Nominale</source>
-        <translation>Nennkapital</translation>
-    </message>
-    <message>
-        <source>Durata(Anni)</source>
-        <translation>Laufzeit(Jahre)</translation>
-    </message>
-    <message>
-        <source>Saggio</source>
-        <translation>Zinssatz</translation>
-    </message>
-    <message>
-        <source>Assegna C.di C.</source>
-        <translation>KoSt zuordnen</translation>
-    </message>
-    <message>
-        <source>Assegna Cap.</source>
-        <translation>Kap. zuordnen</translation>
-    </message>
-    <message>
-        <source>Assegna Dest.</source>
-        <translation>Zweck zuordnen</translation>
-    </message>
-    <message>
-        <source>Assegna Imp.</source>
-        <translation>Zweckb. zuordnen</translation>
-    </message>
-    <message>
-        <source>Assegna/Cancella</source>
-        <translation>Zuordnen/Löschen</translation>
-    </message>
-    <message>
-        <source>Assegnazione Capitoli/Impegni</source>
-        <translation>Zuordnung Kapitel/Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>C.di C.</source>
-        <translation>KoSt</translation>
-    </message>
-    <message>
-        <source>Cancella C.di C.</source>
-        <translation>KoSt löschen</translation>
-    </message>
-    <message>
-        <source>Cancella Cap.</source>
-        <translation>Kap. löschen</translation>
-    </message>
-    <message>
-        <source>Cancella Dest.</source>
-        <translation>Zweck löschen</translation>
-    </message>
-    <message>
-        <source>Cancella Imp.</source>
-        <translation>Zweckb. löschen</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Cod.Ente Mut.</source>
-        <translation>Kod. Darlehensgeber</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Destinazione capitolo</source>
-        <translation>Zweckbestimmung Kapitel</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Impegno</source>
-        <translation>Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Nessun mutuo selezionato: scegliere i mutui da assegnare.</source>
-        <translation>Kein Darlehen gewählt: die zuzuordnenden Darlehen wählen.</translation>
-    </message>
-    <message>
-        <source>Nessun mutuo è stato aggiornato.</source>
-        <translation>Kein Darlehen wurde aktualisiert.</translation>
-    </message>
-    <message>
-        <source>Operazione terminata con successo</source>
-        <translation>Vorgang erfolgreich beendet</translation>
-    </message>
-    <message>
-        <source>Pos.</source>
-        <translation>Pos.</translation>
-    </message>
-    <message>
-        <source>Quota Capitale</source>
-        <translation>Kapitalanteil</translation>
-    </message>
-    <message>
-        <source>Quota Interessi</source>
-        <translation>Zinsanteil</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle wählen</translation>
-    </message>
-    <message>
-        <source>Sono stati aggiornati soltanto i mutui: %1</source>
-        <translation>Nur diese Darlehen wurden aktualisiert: %1</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormDlgDuplCapMutui</name>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cancella i collegamenti presenti</source>
-        <translation>Vorhandene Verknüpfungen löschen</translation>
-    </message>
-    <message>
-        <source>Cancellare i collegamenti delle rate dell&apos;esercizio %1?</source>
-        <translation>Die Verknüpfungen der Raten des Haushaltsjahres %1 löschen?</translation>
-    </message>
-    <message>
-        <source>Duplica</source>
-        <translation>Duplizieren</translation>
-    </message>
-    <message>
-        <source>Duplicazione Capitoli</source>
-        <translation>Duplizieren der Kapitel</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Opzioni</source>
-        <translation>Optionen</translation>
-    </message>
-    <message>
-        <source>Riporta i collegamenti presenti</source>
-        <translation>Vorhandene Verknüpfungen übernehmen</translation>
-    </message>
-    <message>
-        <source>Selezionare l&apos;esercizio a partire dal quale verranno duplicati i capitoli </source>
-        <translation>Das Haushaltsjahr wählen, ab dem die Kapitel </translation>
-    </message>
-    <message>
-        <source>per l&apos;esercizio successivo</source>
-        <translation>für das folgende Haushaltsjahr dupliziert werden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormDlgDuplCdcZorakMutui</name>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Data Scadenza</source>
-        <translation>Fälligkeitsdatum</translation>
-    </message>
-    <message>
-        <source>Duplica</source>
-        <translation>Duplizieren</translation>
-    </message>
-    <message>
-        <source>Duplicazione Cdc Zorak</source>
-        <translation>Duplizieren der Zorak-Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak </source>
-        <translation>Das Fälligkeitsdatum wählen, ab dem die Zorak-Kostenstellen dupliziert werden </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormEntiMut</name>
-    <message>
-        <source> Enti mutuanti </source>
-        <translation> Darlehensgeber </translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Kodex</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Ente</source>
-        <translation>Körperschaft</translation>
-    </message>
-    <message>
-        <source>Ente mutuante</source>
-        <translation>Darlehensgeber</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormGenMandRatScad</name>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source> Dati del mandato </source>
-        <translation> Daten des Zahlungsauftrags </translation>
-    </message>
-    <message>
-        <source> Dati del capitolo </source>
-        <translation> Daten des Kapitels </translation>
-    </message>
-    <message>
-        <source>Destinazione</source>
-        <translation>Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source> Ente Mutuante </source>
-        <translation> Darlehensgeber </translation>
-    </message>
-    <message>
-        <source> - Mutuo </source>
-        <translation> - Darlehen </translation>
-    </message>
-    <message>
-        <source> - Oggetto : </source>
-        <translation> - Gegenstand : </translation>
-    </message>
-    <message>
-        <source> - Rata </source>
-        <translation> - Rate </translation>
-    </message>
-    <message>
-        <source> AL </source>
-        <translation> BIS </translation>
-    </message>
-    <message>
-        <source> Rate in scadenza </source>
-        <translation> Fällige Raten </translation>
-    </message>
-    <message>
-        <source> con scadenza il </source>
-        <translation> fällig am </translation>
-    </message>
-    <message>
-        <source> del </source>
-        <translation> vom </translation>
-    </message>
-    <message>
-        <source> di </source>
-        <translation> zu </translation>
-    </message>
-    <message>
-        <source> per </source>
-        <translation> für </translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Ende</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Bisogna selezionare i movimenti dai quali generare i mandati.</source>
-        <translation>Die Bewegungen, aus denen die Zahlungsanweisungen erstellt werden, müssen gewählt werden.</translation>
-    </message>
-    <message>
-        <source>Controllo disponibilità</source>
-        <translation>Verfügbarkeit prüfen</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Genera Mandati</source>
-        <translation>Zahlungsanweisungen erstellen</translation>
-    </message>
-    <message>
-        <source>Generazione dei Mandati</source>
-        <translation>Erstellung der Zahlungsanweisungen</translation>
-    </message>
-    <message>
-        <source>Generazione guidata dei mandati relativi alle Rate in scadenza.</source>
-        <translation>Geführte Erstellung der Zahlungsanweisungen für die fälligen Raten.</translation>
-    </message>
-    <message>
-        <source>Intervallo di tempo errato</source>
-        <translation>Falscher Zeitraum</translation>
-    </message>
-    <message>
-        <source>Mandati Generati</source>
-        <translation>Erstellte Zahlungsanweisungen</translation>
-    </message>
-    <message>
-        <source>Movimenti con disponibilità</source>
-        <translation>Bewegungen mit Verfügbarkeit</translation>
-    </message>
-    <message>
-        <source>Movimenti senza disponibilità</source>
-        <translation>Bewegungen ohne Verfügbarkeit</translation>
-    </message>
-    <message>
-        <source>Non ci sono rate in scadenza a disposizione per l&apos;esercizio di competenza</source>
-        <translation>Für das Haushaltsjahr sind keine fälligen Raten vorhanden</translation>
-    </message>
-    <message>
-        <source>Non sono stati generati mandati per i movimenti scelti.</source>
-        <translation>Für die gewählten Bewegungen wurden keine Zahlungsanweisungen erstellt.</translation>
-    </message>
-    <message>
-        <source>N° </source>
-        <translation>Nr. </translation>
-    </message>
-    <message>
-        <source>Posizione </source>
-        <translation>Position </translation>
-    </message>
-    <message>
-        <source>Premere Avanti per vedere tutte le rate dell&apos;esercizio in corso.</source>
-        <translation>Weiter drücken, um alle Raten des laufenden Haushaltsjahres zu sehen.</translation>
-    </message>
-    <message>
-        <source>Quota Capitale</source>
-        <translation>Kapitalanteil</translation>
-    </message>
-    <message>
-        <source>Quota Interesse</source>
-        <translation>Zinsanteil</translation>
-    </message>
-    <message>
-        <source>RATE IN SCADENZA DAL </source>
-        <translation>FÄLLIGE RATEN VOM </translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle wählen</translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>da Rate in Scadenza</source>
-        <translation>aus fälligen Raten</translation>
-    </message>
-    <message>
-        <source>Dettagli della quota</source>
-        <translation>Einzelheiten der Quote</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>C.di R.</source>
-        <translation>VSt.</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>Voce economica</source>
-        <translation>Wirtschaftlicher Posten</translation>
-    </message>
-    <message>
-        <source>Impegno</source>
-        <translation>Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Mandato</source>
-        <translation>Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Ente mutuante</source>
-        <translation>Darlehensgeber</translation>
-    </message>
-    <message>
-        <source>Cod. Gestionale</source>
-        <translation>Verwaltungscode</translation>
-    </message>
-    <message>
-        <source>C.di C.</source>
-        <translation>KoSt.</translation>
-    </message>
-    <message>
-        <source>Tasto destro per esportare i dati</source>
-        <translation>Rechtsklick, um die Daten zu exportieren</translation>
-    </message>
-    <message>
-        <source>Html</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormImportMutui</name>
-    <message>
-        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il file non contiene rate da importare.</source>
-        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei enthält keine zu importierenden Raten.</translation>
-    </message>
-    <message>
-        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto</source>
-        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei könnte fehlerhaft oder beschädigt sein</translation>
-    </message>
-    <message>
-        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata trovata una rata con numero negativo o zero, si prega contattare la Cassa Depositi e Prestiti.</source>
-        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!In der Datei wurde eine Rate mit negativer Nummer oder Null gefunden, bitte wenden Sie sich an die Cassa Depositi e Prestiti.</translation>
-    </message>
-    <message>
-        <source>Cdp files (*.cdp)</source>
-        <translation>Cdp-Dateien (*.cdp)</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati.</source>
-        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
-    </message>
-    <message>
-        <source>Ente mutuante</source>
-        <translation>Darlehensgeber</translation>
-    </message>
-    <message>
-        <source>File per l&apos;importazione</source>
-        <translation>Datei für den Import</translation>
-    </message>
-    <message>
-        <source>IMPORTAZIONE TERMINATA CORRETTAMENTE!</source>
-        <translation>IMPORT ERFOLGREICH BEENDET!</translation>
-    </message>
-    <message>
-        <source>Importa</source>
-        <translation>Importieren</translation>
-    </message>
-    <message>
-        <source>Importazione mutui</source>
-        <translation>Import Darlehen</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>Riga %1, campo %2: &apos;%3&apos;</source>
-        <translation>Zeile %1, Feld %2: &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>Risultato dell&apos;importazione</source>
-        <translation>Ergebnis des Imports</translation>
-    </message>
-    <message>
-        <source>Scaricare i file dal sito della Cassa Depositi e Prestiti  - Definire l&apos;ente mutuante (CDP)  - Selezionare il file da importare e fare click su importa</source>
-        <translation>Die Dateien von der Website der Cassa Depositi e Prestiti herunterladen  - Den Darlehensgeber (CDP) festlegen  - Die zu importierende Datei wählen und auf Importieren klicken</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormNumRateMutui</name>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Attenzione: il numero di rate annuali da rimborsare deve essere compreso fra 1 e 12.</source>
-        <translation>Achtung: die Anzahl der jährlich zu tilgenden Raten muss zwischen 1 und 12 liegen.</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Inserire il numero di rate</source>
-        <translation>Anzahl der Raten eingeben,</translation>
-    </message>
-    <message>
-        <source>Numero di rate annuali</source>
-        <translation>Anzahl Raten pro Jahr</translation>
-    </message>
-    <message>
-        <source>annuali da rimborsare</source>
-        <translation>die jährlich zu tilgen sind</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormStampaMutui</name>
-    <message>
-        <source> Ente Mutuante</source>
-        <translation> Darlehensgeber</translation>
-    </message>
-    <message>
-        <source> Esercizio</source>
-        <translation> Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Posizione</source>
-        <translation> Position</translation>
-    </message>
-    <message>
-        <source> Tipologia stampa</source>
-        <translation> Art des Drucks</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtangaben fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Dettagliata</source>
-        <translation>Ausführlich</translation>
-    </message>
-    <message>
-        <source>Sintetica</source>
-        <translation>Zusammenfassend</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFormStampaQuoteMutui</name>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source> Capitolo</source>
-        <translation> Kapitel</translation>
-    </message>
-    <message>
-        <source> Cod. Meccanografico</source>
-        <translation> Mechanografischer Kodex</translation>
-    </message>
-    <message>
-        <source> Ente Mutuante</source>
-        <translation> Darlehensgeber</translation>
-    </message>
-    <message>
-        <source> Esercizio</source>
-        <translation> Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Posizione</source>
-        <translation> Position</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtangaben fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFrameQuoteMutuo</name>
-    <message>
-        <source>Destinazione capitolo</source>
-        <translation>Zweckbestimmung Kapitel</translation>
-    </message>
-    <message>
-        <source>Modifica Codice Gestionale</source>
-        <translation>Verwaltungskode ändern</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Html</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Dati del capitolo / Impegno</source>
-        <translation>Daten des Kapitels / der Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Capitolo </source>
-        <translation>Kapitel </translation>
-    </message>
-    <message>
-        <source>Impegno</source>
-        <translation>Zweckbindung</translation>
-    </message>
-    <message>
-        <source>C.di C.</source>
-        <translation>KoSt.</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Gestione Centri Zorak</source>
-        <translation>Verwaltung Zorak-Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Apre la dialog per la gestione dei Centri Zorak</source>
-        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Quota Capitale</source>
-        <translation>Kapitalquote</translation>
-    </message>
-    <message>
-        <source>Quota Interessi</source>
-        <translation>Zinsquote</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TFrameRataMutuo</name>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Htlm</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Rata</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>Calcola debito residuo</source>
-        <translation>Restschuld berechnen</translation>
-    </message>
-    <message>
-        <source>N° Rata</source>
-        <translation>Nr. Rate</translation>
-    </message>
-    <message>
-        <source>Data Scad.Rata</source>
-        <translation>Fälligkeit Rate</translation>
-    </message>
-    <message>
-        <source>Quota Capitale</source>
-        <translation>Kapitalanteil</translation>
-    </message>
-    <message>
-        <source>Quota Interessi</source>
-        <translation>Zinsanteil</translation>
-    </message>
-    <message>
-        <source>Debito Residuo</source>
-        <translation>Restschuld</translation>
-    </message>
-    <message>
-        <source>Attenzione!Il mutuo è stato importato. Ogni modifica non rispecchierà i dati ufficiali.</source>
-        <translation>Achtung! Das Darlehen wurde importiert. Jede Änderung entspricht nicht mehr den amtlichen Daten.</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::loans::TQuotaPickers</name>
-    <message>
-        <source> Cap : E </source>
-        <translation> Kap : E </translation>
-    </message>
-</context>
-<context>
     <name>corvan::movements::TActPage</name>
     <message>
         <source>Tipo Atto</source>
@@ -31254,6 +23126,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>No</source>
         <translation>Nein</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Num.</source>
@@ -32430,6 +24306,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Beschreibung</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Sei sicuro di voler cancellare?</source>
         <translation>Wirklich löschen?</translation>
     </message>
@@ -32511,307 +24391,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Bisogna inserire tutti i campi obbligatori</source>
         <translation>Alle Pflichtfelder müssen ausgefüllt werden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::TFormStampaCodMec</name>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Reversali</source>
-        <translation>Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>Voce Economica</source>
-        <translation>Wirtschaftlicher Posten</translation>
-    </message>
-    <message>
-        <source>Raggruppato per</source>
-        <translation>Gruppiert nach</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Auszahlungsanordnungen </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::TFormStampaDistinta</name>
-    <message>
-        <source> Annullata il </source>
-        <translation> Annulliert am </translation>
-    </message>
-    <message>
-        <source> Annullato il </source>
-        <translation> Annulliert am </translation>
-    </message>
-    <message>
-        <source> Stornato il </source>
-        <translation> Storniert am </translation>
-    </message>
-    <message>
-        <source>Non sono stati inseriti tutti i valori per il calcolo</source>
-        <translation>Es wurden nicht alle Werte für die Berechnung eingegeben</translation>
-    </message>
-    <message>
-        <source>Distinte non presenti.</source>
-        <translation>Keine Verzeichnisse vorhanden.</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Distinta Reversali</source>
-        <translation>Verzeichnis der Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
-        <translation>Die erste Option beim ersten Druck wählen, die zweite bei den folgenden.</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Periodo </source>
-        <translation> Zeitraum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Reversali </source>
-        <translation> Einhebungsaufträge </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Numero copie :</source>
-        <translation>Anzahl Kopien :</translation>
-    </message>
-    <message>
-        <source>Stampa su file PDF</source>
-        <translation>In PDF-Datei drucken</translation>
-    </message>
-    <message>
-        <source>Stampa Personalizzata</source>
-        <translation>Angepasster Druck</translation>
-    </message>
-    <message>
-        <source>Calcola le reversali che verranno incluse nella distinta</source>
-        <translation>Die Einhebungsaufträge des Verzeichnisses berechnen</translation>
-    </message>
-    <message>
-        <source>Reversale :</source>
-        <translation>Einhebungsauftrag :</translation>
-    </message>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Menü Verwaltung</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Annulla Ultima Distinta</source>
-        <translation>Letztes Verzeichnis annullieren</translation>
-    </message>
-    <message>
-        <source> Distinta </source>
-        <translation> Verzeichnis </translation>
-    </message>
-    <message>
-        <source>Modifica Report</source>
-        <translation>Bericht bearbeiten</translation>
-    </message>
-    <message>
-        <source>Le date di inizio e fine devono essere avvalorate</source>
-        <translation>Anfangs- und Enddatum müssen angegeben werden</translation>
-    </message>
-    <message>
-        <source>Stampa Distinta</source>
-        <translation>Druck Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Dati per il calcolo non inseriti o errati</source>
-        <translation>Angaben für die Berechnung fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Le reversali richieste non possono essere inserite in una distinta</source>
-        <translation>Die gewünschten Einhebungsaufträge können in kein Verzeichnis aufgenommen werden</translation>
-    </message>
-    <message>
-        <source>Confermi la stampa?</source>
-        <translation>Druck bestätigen?</translation>
-    </message>
-    <message>
-        <source>Le reversali scelte sono tutte annullate o dati non trovati</source>
-        <translation>Die gewählten Einhebungsaufträge sind alle annulliert oder es wurden keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Impossibile scrivere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>Ristampa Distinta</source>
-        <translation>Nachdruck Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Distinte non presenti per l&apos;esercizio in corso </source>
-        <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>ATTENZIONE!</source>
-        <translation>ACHTUNG!</translation>
-    </message>
-    <message>
-        <source>La distinta n° %1 del %2 sta per essere annullata.</source>
-        <translation>Das Verzeichnis Nr. %1 des Jahres %2 wird annulliert.</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continuare?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Autocomposizione Ristampa Distinte</source>
-        <translation>Assistent Nachdruck Verzeichnisse</translation>
-    </message>
-    <message>
-        <source>Autocomposizione Stampa Distinta</source>
-        <translation>Assistent Druck Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Gestione Ristampa</source>
-        <translation>Verwaltung Nachdruck</translation>
-    </message>
-    <message>
-        <source>Gestione Stampa</source>
-        <translation>Verwaltung Druck</translation>
-    </message>
-    <message>
-        <source>Distinta Mandati</source>
-        <translation>Verzeichnis der Auszahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Auszahlungsanordnungen </translation>
-    </message>
-    <message>
-        <source>Calcola i mandati che verranno inclusi nella distinta </source>
-        <translation>Die Auszahlungsanordnungen berechnen, die in das Verzeichnis aufgenommen werden </translation>
-    </message>
-    <message>
-        <source>Mandato :</source>
-        <translation>Auszahlungsanordnung :</translation>
-    </message>
-    <message>
-        <source>I mandati richiesti non possono essere inseriti in una distinta</source>
-        <translation>Die gewählten Auszahlungsanordnungen können in kein Verzeichnis aufgenommen werden</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>La distinta n° %1 del %2 verrà annullata.</source>
-        <translation>Das Verzeichnis Nr. %1 vom %2 wird annulliert.</translation>
-    </message>
-    <message>
-        <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
-        <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::TFormStampaGiornale</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Reversali</source>
-        <translation>Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Capitolo/Articolo</source>
-        <translation>Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Codice Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source>Incassate</source>
-        <translation>Eingehoben</translation>
-    </message>
-    <message>
-        <source>Sì</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <source>Tutte</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Auszahlungsanordnungen </translation>
-    </message>
-    <message>
-        <source> Pagati </source>
-        <translation> Bezahlt </translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
     </message>
 </context>
 <context>
@@ -33050,171 +24629,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Prima Nota</source>
         <translation>Buchungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::form::TManagementForm</name>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>|&lt;</source>
-        <translation>|&lt;</translation>
-    </message>
-    <message>
-        <source>Primo</source>
-        <translation>Erster</translation>
-    </message>
-    <message>
-        <source>&lt;</source>
-        <translation>&lt;</translation>
-    </message>
-    <message>
-        <source>Precedente</source>
-        <translation>Vorheriger</translation>
-    </message>
-    <message>
-        <source>&gt;</source>
-        <translation>&gt;</translation>
-    </message>
-    <message>
-        <source>Successivo</source>
-        <translation>Nächster</translation>
-    </message>
-    <message>
-        <source>&gt;|</source>
-        <translation>&gt;|</translation>
-    </message>
-    <message>
-        <source>Ultimo</source>
-        <translation>Letzter</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::form::TMovementManagementForm</name>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Movimento</source>
-        <translation>Bewegung</translation>
-    </message>
-    <message>
-        <source>Stampa standard</source>
-        <translation>Standarddruck</translation>
-    </message>
-    <message>
-        <source>Stampa personalizzata</source>
-        <translation>Eigener Druck</translation>
-    </message>
-    <message>
-        <source>Economica</source>
-        <translation>Wirtschaftlich</translation>
-    </message>
-    <message>
-        <source>Filtra</source>
-        <translation>Filtern</translation>
-    </message>
-    <message>
-        <source>Filtra movimenti per dettaglio</source>
-        <translation>Bewegungen nach Detail filtern</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Gestione Residui</source>
-        <translation>Restverwaltung</translation>
-    </message>
-    <message>
-        <source>Capitolo/Articolo</source>
-        <translation>Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Castelletto</source>
-        <translation>Übersicht</translation>
-    </message>
-    <message>
-        <source>Visualizza tutti i capitoli</source>
-        <translation>Alle Kapitel anzeigen</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Responsabili</source>
-        <translation>Verantwortliche</translation>
-    </message>
-    <message>
-        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
-        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Atto N°</source>
-        <translation>Akt Nr.</translation>
-    </message>
-    <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>Html</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Testo</source>
-        <translation>Text</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::page</name>
-    <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -33472,6 +24886,29 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::page</name>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::payflow</name>
     <message>
         <source>percorso della libreria non indicato: voce &quot;Library&quot; della sezione &quot;PayFlow&quot; di Corvan.ini</source>
@@ -33487,470 +24924,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::petty_cash::PettyCashForms</name>
-    <message>
-        <source>Attenzione le date scelte sono incoerenti</source>
-        <translation>Achtung, die gewählten Daten sind widersprüchlich</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormBec</name>
-    <message>
-        <source>Attenzione!Non è stato selezionato nessuno buono.</source>
-        <translation>Achtung! Es wurde kein Beleg ausgewählt.</translation>
-    </message>
-    <message>
-        <source>Denominazione</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Centro di Responsabilità</source>
-        <translation>Verantwortungszentrum</translation>
-    </message>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Verwaltungsmenü</translation>
-    </message>
-    <message>
-        <source>Tabelle Collegate</source>
-        <translation>Verbundene Tabellen</translation>
-    </message>
-    <message>
-        <source>Anagr. Creditori</source>
-        <translation>Gläubigerregister</translation>
-    </message>
-    <message>
-        <source>Anagr. Debitori</source>
-        <translation>Schuldnerverzeichnis</translation>
-    </message>
-    <message>
-        <source>Cassa Economale</source>
-        <translation>Ökonomatskasse</translation>
-    </message>
-    <message>
-        <source>Creditori</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Debitori</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source> Dati del Buono </source>
-        <translation> Daten des Belegs </translation>
-    </message>
-    <message>
-        <source> Note </source>
-        <translation> Anmerkungen </translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source>Buoni Entrata</source>
-        <translation>Einnahmenbelege</translation>
-    </message>
-    <message>
-        <source>Buoni Spesa</source>
-        <translation>Ausgabenbelege</translation>
-    </message>
-    <message>
-        <source>C.D.R. Rich.</source>
-        <translation>Anford. Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati </source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cassa</source>
-        <translation>Kasse</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Dettaglio</source>
-        <translation>Zeilen</translation>
-    </message>
-    <message>
-        <source>Eliminare il dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
-        <translation>Das Löschen der Zeile löscht den Beleg. Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Emesso il </source>
-        <translation>Ausgestellt am </translation>
-    </message>
-    <message>
-        <source>Esercizio di registrazione : </source>
-        <translation>Buchungsjahr : </translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Gestione Buoni Entrata</source>
-        <translation>Verwaltung Einnahmenbelege</translation>
-    </message>
-    <message>
-        <source>Gestione Buoni Spesa</source>
-        <translation>Verwaltung Ausgabenbelege</translation>
-    </message>
-    <message>
-        <source>Gestione Buoni</source>
-        <translation>Verwaltung Belege</translation>
-    </message>
-    <message>
-        <source>Il buono è stato contabilizzato, quindi non può essere modificato.</source>
-        <translation>Der Beleg wurde abgerechnet und kann daher nicht geändert werden.</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Inserisci</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>L&apos;eliminazione del dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
-        <translation>Das Löschen der Zeile löscht auch den Beleg. Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Nessun Buono selezionato</source>
-        <translation>Kein Beleg ausgewählt</translation>
-    </message>
-    <message>
-        <source>Non Assegnato</source>
-        <translation>Nicht zugewiesen</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>N°  Buono</source>
-        <translation>Beleg Nr.</translation>
-    </message>
-    <message>
-        <source>N°  Fattura Collegata</source>
-        <translation>Nr. verbundene Rechnung</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Ricerca</source>
-        <translation>Suche</translation>
-    </message>
-    <message>
-        <source>Ricerche</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Stampato nel rendiconto n°</source>
-        <translation>Gedruckt in der Abrechnung Nr.</translation>
-    </message>
-    <message>
-        <source>Totale Importo Buono</source>
-        <translation>Gesamtbetrag Beleg</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Primo</source>
-        <translation>Erster</translation>
-    </message>
-    <message>
-        <source>Precedente</source>
-        <translation>Vorheriger</translation>
-    </message>
-    <message>
-        <source>Successivo</source>
-        <translation>Nächster</translation>
-    </message>
-    <message>
-        <source>Ultimo</source>
-        <translation>Letzter</translation>
-    </message>
-    <message>
-        <source>Castelletto</source>
-        <translation>Übersicht</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen?</translation>
-    </message>
-    <message>
-        <source>Gestione Spese</source>
-        <translation>Ausgabenverwaltung</translation>
-    </message>
-    <message>
-        <source>Centri</source>
-        <translation>Stellen</translation>
-    </message>
-    <message>
-        <source>Accert. n°</source>
-        <translation>Fest. Nr.</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>C.d.C.</source>
-        <translation>K.-St.</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Causale</source>
-        <translation>Begründung</translation>
-    </message>
-    <message>
-        <source>Fattura n°</source>
-        <translation>Rechnung Nr.</translation>
-    </message>
-    <message>
-        <source>Impegno n°</source>
-        <translation>Zweckbindung Nr.</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>scadenza il</source>
-        <translation>fällig am</translation>
-    </message>
-    <message>
-        <source>Mandato Generato dal buono</source>
-        <translation>Vom Kassenbeleg erzeugte Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>Reversale Generata dal buono</source>
-        <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
-    </message>
-    <message>
-        <source>Buono n. %1 inserito.</source>
-        <translation>Schein Nr. %1 eingefügt.</translation>
-    </message>
-    <message>
-        <source>Buono n. %1 salvato.</source>
-        <translation>Schein Nr. %1 gespeichert.</translation>
-    </message>
-    <message>
-        <source>Buono n. %1 cancellato.</source>
-        <translation>Schein Nr. %1 gelöscht.</translation>
-    </message>
-    <message>
-        <source>Dettaglio del buono n. %1 salvato.</source>
-        <translation>Zeile des Scheins Nr. %1 gespeichert.</translation>
-    </message>
-    <message>
-        <source>Dettaglio del buono n. %1 cancellato.</source>
-        <translation>Zeile des Scheins Nr. %1 gelöscht.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormCausaliEconomato</name>
-    <message>
-        <source>Gestione Causali Economato</source>
-        <translation>Verwaltung der Ökonomatsgründe</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormConfRendiconto</name>
-    <message>
-        <source>Mandato n. %1.</source>
-        <translation>Zahlungsanordnung Nr. %1.</translation>
-    </message>
-    <message>
-        <source>Mandati n. %1.</source>
-        <translation>Zahlungsanordnungen Nr. %1.</translation>
-    </message>
-    <message>
-        <source>Reversale n. %1.</source>
-        <translation>Einnahmeanordnung Nr. %1.</translation>
-    </message>
-    <message>
-        <source>Reversali n. %1.</source>
-        <translation>Einnahmeanordnungen Nr. %1.</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Bollo</source>
-        <translation>Stempel</translation>
-    </message>
-    <message>
-        <source>Cancellazione collegamento Mandati/Buoni del Rendiconto</source>
-        <translation>Löschung der Verbindung Zahlungsanweisungen/Belege der Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Cancellazione collegamento Reversali/Buoni del Rendiconto</source>
-        <translation>Löschung der Verbindung Einnahmeanweisungen/Belege der Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Cancellazione completata correttamente.</source>
-        <translation>Löschung korrekt abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Dati mancanti o errati: %1</source>
-        <translation>Daten fehlen oder sind falsch: %1</translation>
-    </message>
-    <message>
-        <source>Destinazione</source>
-        <translation>Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Generazione Completata correttamente.</source>
-        <translation>Erstellung korrekt abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Generazione completata correttamente.</source>
-        <translation>Erstellung korrekt abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Generazione dei Mandati per gli impegni dei Buoni del Rendiconto</source>
-        <translation>Erstellung der Zahlungsanweisungen für die Zweckbindungen der Belege der Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Generazione delle Reversali per gli accertamenti dei Buoni del Rendiconto</source>
-        <translation>Erstellung der Einnahmeanweisungen für die Feststellungen der Belege der Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Mandati dei Rendiconti Economali</source>
-        <translation>Zahlungsanweisungen der Ökonomatsrechnungslegungen</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Rendiconto</source>
-        <translation>Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Reversali dei Rendiconti Economali</source>
-        <translation>Einnahmeanweisungen der Ökonomatsrechnungslegungen</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continuare? </source>
-        <translation>Wirklich fortfahren? </translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
-</context>
-<context>
     <name>corvan::petty_cash::TFormDlgAccBEc</name>
     <message>
         <source>Elenco Accertamenti</source>
         <translation>Liste der Feststellungen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Esercizio</source>
@@ -33995,1285 +24980,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Elenco degli accertamenti non disponibile.</source>
         <translation>Liste der Feststellungen nicht verfügbar.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormDlgAnnullaRendiconto</name>
-    <message>
-        <source>Annulla Rendiconto</source>
-        <translation>Rechnungslegung annullieren</translation>
-    </message>
-    <message>
-        <source>Annullamento dei rendiconti non rimborsati</source>
-        <translation>Annullierung der nicht erstatteten Rechnungslegungen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori mancanti.</source>
-        <translation>Pflichtdaten fehlen.</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Rendiconto</source>
-        <translation>Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continaure?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormDlgDettBEc</name>
-    <message>
-        <source> Dati del Buono</source>
-        <translation> Daten des Belegs</translation>
-    </message>
-    <message>
-        <source>Buono n°</source>
-        <translation>Beleg Nr.</translation>
-    </message>
-    <message>
-        <source>Emesso il </source>
-        <translation>Ausgestellt am </translation>
-    </message>
-    <message>
-        <source>Importo Totale Buono</source>
-        <translation>Gesamtbetrag Beleg</translation>
-    </message>
-    <message>
-        <source> Dati Dettaglio Buono</source>
-        <translation> Daten der Belegzeile</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Importo Dettaglio Buono</source>
-        <translation>Betrag der Belegzeile</translation>
-    </message>
-    <message>
-        <source>Causale</source>
-        <translation>Grund</translation>
-    </message>
-    <message>
-        <source>Collegamento alla Contabilità Finanziaria</source>
-        <translation>Verbindung zur Finanzbuchhaltung</translation>
-    </message>
-    <message>
-        <source>Impegno n°</source>
-        <translation>Zweckbindung Nr.</translation>
-    </message>
-    <message>
-        <source>Acc. n°</source>
-        <translation>Fest. Nr.</translation>
-    </message>
-    <message>
-        <source>C.d.C.</source>
-        <translation>Kostenst.</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source> Fattura Collegata </source>
-        <translation> Verbundene Rechnung </translation>
-    </message>
-    <message>
-        <source>Fattura n°</source>
-        <translation>Rechnung Nr.</translation>
-    </message>
-    <message>
-        <source>Svuota campi filtro</source>
-        <translation>Filterfelder leeren</translation>
-    </message>
-    <message>
-        <source>scadenza il</source>
-        <translation>fällig am</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Gestione Buoni Spesa</source>
-        <translation>Verwaltung Ausgabenbelege</translation>
-    </message>
-    <message>
-        <source>Gestione Buoni Entrata</source>
-        <translation>Verwaltung Einnahmenbelege</translation>
-    </message>
-    <message>
-        <source>Dettaglio Buono Spesa</source>
-        <translation>Zeile Ausgabenbeleg</translation>
-    </message>
-    <message>
-        <source>Dettaglio Buono Entrata</source>
-        <translation>Zeile Einnahmenbeleg</translation>
-    </message>
-    <message>
-        <source>Dati non Inseriti correttamente</source>
-        <translation>Daten nicht korrekt eingegeben</translation>
-    </message>
-    <message>
-        <source>Gestione Centri ZORAK</source>
-        <translation>Verwaltung ZORAK-Stellen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormDlgOrdine</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Economo</source>
-        <translation>Ökonom</translation>
-    </message>
-    <message>
-        <source>Applica</source>
-        <translation>Anwenden</translation>
-    </message>
-    <message>
-        <source>Nuova Ricerca</source>
-        <translation>Neue Suche</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verlassen</translation>
-    </message>
-    <message>
-        <source>Ricerca Reversali</source>
-        <translation>Suche Einnahmeanweisungen</translation>
-    </message>
-    <message>
-        <source>Ricerca Mandati</source>
-        <translation>Suche Zahlungsanweisungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormDlgQuota</name>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cassa</source>
-        <translation>Kasse</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Dati del Prelievo</source>
-        <translation>Daten der Entnahme</translation>
-    </message>
-    <message>
-        <source>Dati della Cassa</source>
-        <translation>Daten der Kasse</translation>
-    </message>
-    <message>
-        <source>Dettaglio Cassa</source>
-        <translation>Kassenanteil</translation>
-    </message>
-    <message>
-        <source>Dettaglio Prelievo</source>
-        <translation>Entnahmeanteil</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>PRELIEVO</source>
-        <translation>ENTNAHME</translation>
-    </message>
-    <message>
-        <source>VERSAMENTO</source>
-        <translation>EINZAHLUNG</translation>
-    </message>
-    <message>
-        <source>Calcolatrice</source>
-        <translation>Taschenrechner</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormGestCassa</name>
-    <message>
-        <source> Dati della Cassa </source>
-        <translation> Daten der Kasse </translation>
-    </message>
-    <message>
-        <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
-        <translation>Achtung. Für die Berechnung sind ABI, CAB und Konto anzugeben.</translation>
-    </message>
-    <message>
-        <source>Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN.</source>
-        <translation>Achtung. Für die Berechnung sind der Ländercode und die BBAN anzugeben.</translation>
-    </message>
-    <message>
-        <source>BBAN</source>
-        <translation>BBAN</translation>
-    </message>
-    <message>
-        <source>Banca</source>
-        <translation>Bank</translation>
-    </message>
-    <message>
-        <source>Buoni Reintegrati</source>
-        <translation>Erstattete Belege</translation>
-    </message>
-    <message>
-        <source>Buoni non Reintegrati</source>
-        <translation>Nicht erstattete Belege</translation>
-    </message>
-    <message>
-        <source>C/C Postale</source>
-        <translation>Postkonto</translation>
-    </message>
-    <message>
-        <source>CIN</source>
-        <translation>CIN</translation>
-    </message>
-    <message>
-        <source>Calcola CIN</source>
-        <translation>CIN berechnen</translation>
-    </message>
-    <message>
-        <source>Calcola CheckDigit</source>
-        <translation>Prüfziffern berechnen</translation>
-    </message>
-    <message>
-        <source>Casse di Entrata</source>
-        <translation>Einnahmenkassen</translation>
-    </message>
-    <message>
-        <source>Casse di Spesa</source>
-        <translation>Ausgabenkassen</translation>
-    </message>
-    <message>
-        <source>Check Digit</source>
-        <translation>Prüfziffern</translation>
-    </message>
-    <message>
-        <source>Cod. Paese</source>
-        <translation>Ländercode</translation>
-    </message>
-    <message>
-        <source>Contante</source>
-        <translation>Bargeld</translation>
-    </message>
-    <message>
-        <source>Conto</source>
-        <translation>Konto</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Disponibilita&apos; di Cassa</source>
-        <translation>Kassenbestand</translation>
-    </message>
-    <message>
-        <source>Economo</source>
-        <translation>Ökonom</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Posta</source>
-        <translation>Post</translation>
-    </message>
-    <message>
-        <source>Tipo deposito</source>
-        <translation>Art der Verwahrung</translation>
-    </message>
-    <message>
-        <source>Totale Cassa</source>
-        <translation>Kasse gesamt</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Collega Prel./Vers.</source>
-        <translation>Entn./Einz. verbinden</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione del prelievo selezionato?</source>
-        <translation>Löschen der ausgewählten Entnahme bestätigen?</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Prelievi assegnati</source>
-        <translation>Zugewiesene Entnahmen</translation>
-    </message>
-    <message>
-        <source>Agenzia</source>
-        <translation>Filiale</translation>
-    </message>
-    <message>
-        <source>Nazione di appartenenza della banca</source>
-        <translation>Staat, dem die Bank angehört</translation>
-    </message>
-    <message>
-        <source>Nazione</source>
-        <translation>Staat</translation>
-    </message>
-    <message>
-        <source>Buoni Scaricati</source>
-        <translation>Entlastete Belege</translation>
-    </message>
-    <message>
-        <source>PRELIEVI</source>
-        <translation>ENTNAHMEN</translation>
-    </message>
-    <message>
-        <source>VERSAMENTI</source>
-        <translation>EINZAHLUNGEN</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione del versamento selezionato?</source>
-        <translation>Löschen der ausgewählten Einzahlung bestätigen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormNewBec</name>
-    <message>
-        <source> Note </source>
-        <translation> Anmerkungen </translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>Accert. n°</source>
-        <translation>Fest. Nr.</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Attenzione data di lavoro non congruente con gli impegni già esistenti</source>
-        <translation>Achtung: Arbeitsdatum passt nicht zu den bestehenden Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Autocomposizione Buoni</source>
-        <translation>Belegassistent</translation>
-    </message>
-    <message>
-        <source>Buono Effettivo</source>
-        <translation>Effektiver Beleg</translation>
-    </message>
-    <message>
-        <source>Buono con Generazione Automatica dell&apos;impegno</source>
-        <translation>Beleg mit automatischer Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Buono da Cauzione</source>
-        <translation>Kautionsbeleg</translation>
-    </message>
-    <message>
-        <source>Buono da Impegno Esistente</source>
-        <translation>Beleg auf bestehende Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Buono di Anticipo Contante</source>
-        <translation>Barvorschussbeleg</translation>
-    </message>
-    <message>
-        <source>C.D.R. Rich.</source>
-        <translation>Anford. Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>C.d.C.</source>
-        <translation>Kostenst.</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati </source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cassa</source>
-        <translation>Kasse</translation>
-    </message>
-    <message>
-        <source>Causale</source>
-        <translation>Grund</translation>
-    </message>
-    <message>
-        <source>Codice Gestionale</source>
-        <translation>Verwaltungscode</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen?</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Dati del buono</source>
-        <translation>Daten des Belegs</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Disp. ad accertare</source>
-        <translation>Verfügbar festzustellen</translation>
-    </message>
-    <message>
-        <source>Disp. ad impegnare</source>
-        <translation>Verfügbar zweckzubinden</translation>
-    </message>
-    <message>
-        <source>Gestione Buoni</source>
-        <translation>Verwaltung Belege</translation>
-    </message>
-    <message>
-        <source>Impegno n°</source>
-        <translation>Zweckbindung Nr.</translation>
-    </message>
-    <message>
-        <source>Importo Totale Buono</source>
-        <translation>Gesamtbetrag Beleg</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>La data restituita non è una data valida: %1</source>
-        <translation>Das zurückgegebene Datum ist kein gültiges Datum: %1</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Stanz. Attuale</source>
-        <translation>Akt. Ansatz</translation>
-    </message>
-    <message>
-        <source>Testata Impegno</source>
-        <translation>Kopf der Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Tipologia Buono</source>
-        <translation>Belegart</translation>
-    </message>
-    <message>
-        <source>Tot. già accertato</source>
-        <translation>Bereits festgestellt</translation>
-    </message>
-    <message>
-        <source>Tot. già impegnato</source>
-        <translation>Bereits zweckgebunden</translation>
-    </message>
-    <message>
-        <source>Fattura n°</source>
-        <translation>Rechnung Nr.</translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Centro di Responsabilità</source>
-        <translation>Verantwortungszentrum</translation>
-    </message>
-    <message>
-        <source> Descrizione</source>
-        <translation> Beschreibung</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Data Fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
-        <source>Descr. C.C.R.</source>
-        <translation>Beschr. K.E.S.</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Totali sulla cassa</source>
-        <translation>Summen zur Kasse</translation>
-    </message>
-    <message>
-        <source>Imp. Prel. Cassa</source>
-        <translation>Kassenentnahme</translation>
-    </message>
-    <message>
-        <source>Imp. BEC Reintegrati</source>
-        <translation>Erstattete Kassenbelege</translation>
-    </message>
-    <message>
-        <source>Imp. BEC Non Reintegrati</source>
-        <translation>Nicht erstattete Kassenbelege</translation>
-    </message>
-    <message>
-        <source>Imp. Disp. Cassa</source>
-        <translation>Verfügbar in der Kasse</translation>
-    </message>
-    <message>
-        <source>Imp. BEC Scaricati</source>
-        <translation>Entlastete Kassenbelege</translation>
-    </message>
-    <message>
-        <source>Disponibilità di cassa</source>
-        <translation>Kassenbestand</translation>
-    </message>
-    <message>
-        <source>Calcola la disponibilità di cassa</source>
-        <translation>Kassenbestand berechnen</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Disponibilità capitolo</source>
-        <translation>Verfügbarkeit des Kapitels</translation>
-    </message>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Var. Aumento</source>
-        <translation>Änd. Erhöhung</translation>
-    </message>
-    <message>
-        <source>Var. Diminuzione</source>
-        <translation>Änd. Minderung</translation>
-    </message>
-    <message>
-        <source>Disp. Impegnare</source>
-        <translation>Verfügbar zur Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Collegamento alla Contabilità Finanziaria</source>
-        <translation>Verbindung zur Finanzbuchhaltung</translation>
-    </message>
-    <message>
-        <source> Fattura Collegata </source>
-        <translation> Verbundene Rechnung </translation>
-    </message>
-    <message>
-        <source>Gestione Centri Zorak</source>
-        <translation>Verwaltung Zorak-Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Apre la dialog per la gestione dei Centri Zorak</source>
-        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Impegno</source>
-        <translation>Verpflichtung</translation>
-    </message>
-    <message>
-        <source>Dati del Buono</source>
-        <translation>Daten des Kassenbelegs</translation>
-    </message>
-    <message>
-        <source>N.</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>scadenza il</source>
-        <translation>fällig am</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormPrelCassa</name>
-    <message>
-        <source>Costituzione prelievo da Mandato</source>
-        <translation>Entnahme aus Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>Costituzione prelievo con importo manuale</source>
-        <translation>Entnahme mit manuellem Betrag</translation>
-    </message>
-    <message>
-        <source>Costituzione del versamento da Reversale</source>
-        <translation>Einzahlung aus Einnahmeanweisung</translation>
-    </message>
-    <message>
-        <source>Costituzione del versamento con importo manuale</source>
-        <translation>Einzahlung mit manuellem Betrag</translation>
-    </message>
-    <message>
-        <source>Esercizio di Gestione :</source>
-        <translation>Verwaltungsjahr :</translation>
-    </message>
-    <message>
-        <source>Gestione Versamento</source>
-        <translation>Verwaltung Einzahlung</translation>
-    </message>
-    <message>
-        <source>Gestione Prelievi</source>
-        <translation>Verwaltung Entnahmen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Gestione reversale collegata</source>
-        <translation>Verwaltung verbundene Einnahmeanweisung</translation>
-    </message>
-    <message>
-        <source>Gestione Mandato collegato</source>
-        <translation>Verwaltung verbundene Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>Reversale n°</source>
-        <translation>Einnahmeanweisung Nr.</translation>
-    </message>
-    <message>
-        <source>Mandato n°</source>
-        <translation>Zahlungsanweisung Nr.</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Disponibilita&apos;</source>
-        <translation>Verfügbarkeit</translation>
-    </message>
-    <message>
-        <source>CASSE - Versamento</source>
-        <translation>KASSEN - Einzahlung</translation>
-    </message>
-    <message>
-        <source>CASSE - Prelevamento</source>
-        <translation>KASSEN - Entnahme</translation>
-    </message>
-    <message>
-        <source>Collega a Cassa</source>
-        <translation>Mit Kasse verbinden</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Fondi Economali</source>
-        <translation>Ökonomatsfonds</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler abbandonare?</source>
-        <translation>Wollen Sie wirklich verlassen ?</translation>
-    </message>
-    <message>
-        <source>Prelievi</source>
-        <translation>Entnahmen</translation>
-    </message>
-    <message>
-        <source>Versamenti</source>
-        <translation>Einzahlungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormStampaAnticipazBEC</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
-    </message>
-    <message>
-        <source>Cassa</source>
-        <translation>Kasse</translation>
-    </message>
-    <message>
-        <source>Dettagliata</source>
-        <translation>Detailliert</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Sintetica</source>
-        <translation>Zusammengefasst</translation>
-    </message>
-    <message>
-        <source>Tipo di Stampa</source>
-        <translation>Druckart</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormStampaBEC</name>
-    <message>
-        <source> Cassa </source>
-        <translation> Kasse </translation>
-    </message>
-    <message>
-        <source> Creditore </source>
-        <translation> Gläubiger </translation>
-    </message>
-    <message>
-        <source> Data Buono Ec. </source>
-        <translation> Belegdatum </translation>
-    </message>
-    <message>
-        <source> Debitore </source>
-        <translation> Schuldner </translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Numero Buono Ec. </source>
-        <translation> Belegnummer </translation>
-    </message>
-    <message>
-        <source> Ricerca per </source>
-        <translation> Suche nach </translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
-    </message>
-    <message>
-        <source>Cod.</source>
-        <translation>Kod.</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
-    <message>
-        <source>Rendiconto n° %1 generato.</source>
-        <translation>Rechnungslegung Nr. %1 erstellt.</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source> Fattura n.%1 del %2 </source>
-        <translation> Rechnung Nr. %1 vom %2 </translation>
-    </message>
-    <message>
-        <source> Mandato n.%1 del %2 di € %3 </source>
-        <translation> Zahlungsanweisung Nr. %1 vom %2 über € %3 </translation>
-    </message>
-    <message>
-        <source> Reversale n.%1 del %2 di € %3 </source>
-        <translation> Einnahmeanweisung Nr. %1 vom %2 über € %3 </translation>
-    </message>
-    <message>
-        <source>%1 di € %2  %3 %4 %5 del %6 di € %7</source>
-        <translation>%1 über € %2  %3 %4 %5 vom %6 über € %7</translation>
-    </message>
-    <message>
-        <source>&lt; Indietro</source>
-        <translation>&lt; Zurück</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Acc.</source>
-        <translation>Fests.</translation>
-    </message>
-    <message>
-        <source>Annulla Rendiconto</source>
-        <translation>Rechnungslegung annullieren</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Avanti &gt;</source>
-        <translation>Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>Cassa Mancante</source>
-        <translation>Kasse fehlt</translation>
-    </message>
-    <message>
-        <source>Cassa</source>
-        <translation>Kasse</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Date Mancanti o Incoerenti</source>
-        <translation>Daten fehlen oder sind widersprüchlich</translation>
-    </message>
-    <message>
-        <source>Dati mancanti o errati</source>
-        <translation>Daten fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Devono essere selezionati i buoni da inserire nel rendiconto.</source>
-        <translation>Die in die Rechnungslegung aufzunehmenden Belege müssen ausgewählt werden.</translation>
-    </message>
-    <message>
-        <source>ENTRATA</source>
-        <translation>EINNAHMEN</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Fine</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Generazione Rendiconto Entrata</source>
-        <translation>Erstellung Rechnungslegung Einnahmen</translation>
-    </message>
-    <message>
-        <source>Generazione Rendiconto Spesa</source>
-        <translation>Erstellung Rechnungslegung Ausgaben</translation>
-    </message>
-    <message>
-        <source>Generazione del Rendiconto Entrata</source>
-        <translation>Erstellung der Rechnungslegung Einnahmen</translation>
-    </message>
-    <message>
-        <source>Generazione del Rendiconto Spesa</source>
-        <translation>Erstellung der Rechnungslegung Ausgaben</translation>
-    </message>
-    <message>
-        <source>Impegno</source>
-        <translation>Zweckbindung</translation>
-    </message>
-    <message>
-        <source>N.%1  del %2  -  %3 - %4 %5  Importo %6</source>
-        <translation>Nr.%1  vom %2  -  %3 - %4 %5  Betrag %6</translation>
-    </message>
-    <message>
-        <source>Non ci sono buoni da inserire in un rendiconto.</source>
-        <translation>Es gibt keine Belege für eine Rechnungslegung.</translation>
-    </message>
-    <message>
-        <source>Non ci sono rendiconti per l&apos;esercizio scelto.</source>
-        <translation>Für das gewählte Haushaltsjahr gibt es keine Rechnungslegungen.</translation>
-    </message>
-    <message>
-        <source>Rendiconto Periodico %1</source>
-        <translation>Periodische Rechnungslegung %1</translation>
-    </message>
-    <message>
-        <source>Ristampa Rendiconti Entrata</source>
-        <translation>Nachdruck Rechnungslegungen Einnahmen</translation>
-    </message>
-    <message>
-        <source>Ristampa Rendiconti Spesa</source>
-        <translation>Nachdruck Rechnungslegungen Ausgaben</translation>
-    </message>
-    <message>
-        <source>SPESA</source>
-        <translation>AUSGABEN</translation>
-    </message>
-    <message>
-        <source>Seleziona BEC Appartenenti al periodo</source>
-        <translation>Belege des Zeitraums auswählen</translation>
-    </message>
-    <message>
-        <source>Seleziona da</source>
-        <translation>Auswählen von</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Seleziona</source>
-        <translation>Auswählen</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continuare?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>a</source>
-        <translation>bis</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TFormStampaRendBECImp</name>
-    <message>
-        <source>A Cap.</source>
-        <translation>Bis Kap.</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati o incongruenti</source>
-        <translation>Pflichtfelder nicht eingegeben, falsch oder widersprüchlich</translation>
-    </message>
-    <message>
-        <source>Capitolo / Articolo</source>
-        <translation>Kapitel / Artikel</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Da Cap.</source>
-        <translation>Von Kap.</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Data Buono</source>
-        <translation>Belegdatum</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Rendiconto</source>
-        <translation>Rechnungslegung</translation>
-    </message>
-    <message>
-        <source>Ricerca per</source>
-        <translation>Suche nach</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::petty_cash::TPanelCastellettoBec</name>
-    <message>
-        <source>U.E.B. 118</source>
-        <translation>G.H.E. 118</translation>
-    </message>
-    <message>
-        <source>Missione</source>
-        <translation>Mission</translation>
-    </message>
-    <message>
-        <source>Programma</source>
-        <translation>Programm</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Macroaggr</source>
-        <translation>Makroaggr.</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.</source>
-        <translation>Code Fin.-Plan</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Non ricorrente</source>
-        <translation>Nicht wiederkehrend</translation>
-    </message>
-    <message>
-        <source>Assestato di Cassa</source>
-        <translation>Berichtigte Kasse</translation>
-    </message>
-    <message>
-        <source>Imp. attuale dell&apos; impegno</source>
-        <translation>Aktueller Betrag der Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Tot. impegni imputati</source>
-        <translation>Summe zugeordnete Zweckb.</translation>
-    </message>
-    <message>
-        <source>Tot. B.E.C. Impegno</source>
-        <translation>Summe Kassenbelege der Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Tot. Storni</source>
-        <translation>Summe Kürzungen</translation>
-    </message>
-    <message>
-        <source>Tot. mandati emessi</source>
-        <translation>Summe ausgestellte Anw.</translation>
-    </message>
-    <message>
-        <source>Tot. mand. da emettere</source>
-        <translation>Summe auszustellende Anw.</translation>
-    </message>
-    <message>
-        <source>Imp. attuale dell&apos; accertamento</source>
-        <translation>Aktueller Betrag der Feststellung</translation>
-    </message>
-    <message>
-        <source>Tot. accertamenti imputati</source>
-        <translation>Summe angelastete Feststellungen</translation>
-    </message>
-    <message>
-        <source>Tot. accertamenti variati (+)</source>
-        <translation>Summe Änderungen Feststellungen (+)</translation>
-    </message>
-    <message>
-        <source>Tot. accertamenti variati (-)</source>
-        <translation>Summe Änderungen Feststellungen (-)</translation>
-    </message>
-    <message>
-        <source>Tot. reversali emesse</source>
-        <translation>Summe ausgestellte Einh.</translation>
-    </message>
-    <message>
-        <source>Tot. reversali da emettere</source>
-        <translation>Summe auszustellende Einhebungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio D.lgs 118</source>
-        <translation>Haushaltsdaten GvD 118</translation>
-    </message>
-    <message>
-        <source>Disponibilita&apos; impegno</source>
-        <translation>Verfügbarkeit Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Tot.buoni economali imputati</source>
-        <translation>Summe angelastete Kassenbelege</translation>
-    </message>
-    <message>
-        <source>Disponibilita&apos; accertamento</source>
-        <translation>Verfügbarkeit Feststellung</translation>
-    </message>
-    <message>
-        <source>Totali sull&apos; impegno corrente</source>
-        <translation>Summen der aktuellen Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Totali sull&apos; accertamento corrente</source>
-        <translation>Summen der aktuellen Feststellung</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::print::LanguageOrderBar</name>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
     </message>
 </context>
 <context>
@@ -35419,192 +25125,9 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <source>Stampa non riuscita</source>
         <translation>Druck fehlgeschlagen</translation>
     </message>
-</context>
-<context>
-    <name>corvan::print::TPrintForm</name>
     <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Modifica Report</source>
-        <translation>Bericht ändern</translation>
-    </message>
-    <message>
-        <source>Stampa Personalizzata</source>
-        <translation>Angepasster Druck</translation>
-    </message>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Verwaltungsmenü</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Annulla digitazione</source>
-        <translation>Eingabe verwerfen</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Anteprima dei dati da stampare</source>
-        <translation>Vorschau der zu druckenden Daten</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Invio della stampa</source>
-        <translation>Druck senden</translation>
-    </message>
-    <message>
-        <source>Utente</source>
-        <translation>Benutzer</translation>
-    </message>
-    <message>
-        <source>Nessun filtro</source>
-        <translation>Kein Filter</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Principale</source>
-        <translation>Haupt</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::print::TPrintWizard</name>
-    <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source> Scelta </source>
-        <translation> Auswahl </translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Ristampa</source>
-        <translation>Nachdruck</translation>
-    </message>
-    <message>
-        <source>Utente</source>
-        <translation>Benutzer</translation>
-    </message>
-    <message>
-        <source>Gruppi</source>
-        <translation>Gruppen</translation>
-    </message>
-    <message>
-        <source>Nessun filtro</source>
-        <translation>Kein Filter</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::print::XmlCertificate</name>
-    <message>
-        <source>riga %1: %2</source>
-        <translation>Zeile %1: %2</translation>
-    </message>
-    <message>
-        <source>Impossibile creare la cartella %1</source>
-        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>Schema %1.xsd non trovato</source>
-        <translation>Schema %1.xsd nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Schema %1.xsd non leggibile</source>
-        <translation>Schema %1.xsd nicht lesbar</translation>
-    </message>
-    <message>
-        <source>documento non valido</source>
-        <translation>ungültiges Dokument</translation>
-    </message>
-    <message>
-        <source>Codice ISTAT dell&apos;ente non leggibile dal nome utente dell&apos;ente (caratteri da 7 a 12).</source>
-        <translation>ISTAT-Kennziffer der Körperschaft aus dem Benutzernamen der Körperschaft nicht lesbar (Zeichen 7 bis 12).</translation>
-    </message>
-    <message>
-        <source>Nessuna riga per il certificato: il file non è stato generato.</source>
-        <translation>Keine Zeilen für die Bescheinigung: die Datei wurde nicht erstellt.</translation>
-    </message>
-    <message>
-        <source>Impossibile scrivere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>Esiste già un file Xml per la selezione effettuata.Si desidera rigenerarlo?</source>
-        <translation>Für die getroffene Auswahl gibt es bereits eine Xml-Datei. Neu erstellen?</translation>
-    </message>
-    <message>
-        <source>Nessun programma per aprire il file %1</source>
-        <translation>Kein Programm zum Öffnen der Datei %1</translation>
-    </message>
-    <message>
-        <source>Salva Xml su file</source>
-        <translation>Xml in Datei speichern</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>Il file %1 non è valido secondo lo schema %2.xsd:
-%3</source>
-        <translation>Die Datei %1 ist nach dem Schema %2.xsd nicht gültig:
-%3</translation>
-    </message>
-    <message>
-        <source>Il file %1 è valido secondo lo schema %2.xsd.</source>
-        <translation>Die Datei %1 ist nach dem Schema %2.xsd gültig.</translation>
-    </message>
-    <message>
-        <source>Il file %1 non è stato validato: schema %2.xsd non trovato.</source>
-        <translation>Die Datei %1 wurde nicht geprüft: Schema %2.xsd nicht gefunden.</translation>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>
@@ -36092,6 +25615,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Einnahmenverwaltung</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :</translation>
+    </message>
+    <message>
         <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
@@ -36180,12 +25707,84 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Neuen Einhebungsauftrag erzeugen</translation>
     </message>
     <message>
+        <source>Economica</source>
+        <translation>Wirtschaftlich</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa standard</source>
+        <translation>Standarddruck</translation>
+    </message>
+    <message>
+        <source>Stampa personalizzata</source>
+        <translation>Eigener Druck</translation>
+    </message>
+    <message>
         <source>Modifica Report</source>
         <translation>Bericht ändern</translation>
     </message>
     <message>
         <source>Gestione Reversale Sostitutiva</source>
         <translation>Ersatz-Einhebungsauftrag verwalten</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Filtra</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Filtra movimenti per dettaglio</source>
+        <translation>Bewegungen nach Detail filtern</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -36252,16 +25851,64 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Einnahmenverwaltung Jahr :</translation>
     </message>
     <message>
+        <source>Gestione Residui</source>
+        <translation>Restverwaltung</translation>
+    </message>
+    <message>
         <source>Capitolo</source>
         <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti i capitoli</source>
+        <translation>Alle Kapitel anzeigen</translation>
     </message>
     <message>
         <source>Responsabile</source>
         <translation>Verantwortlicher</translation>
     </message>
     <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
         <source>Tipo Atto</source>
         <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Atto N°</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
     </message>
     <message>
         <source> Con distinta </source>
@@ -36278,6 +25925,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Visualizza tutti</source>
         <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Menù Gestione</source>
@@ -36406,6 +26065,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
 </context>
 <context>
     <name>corvan::revenue::TFormGestQuietanze</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
     <message>
         <source>Numero Quietanza</source>
         <translation>Quittungsnummer</translation>
@@ -36968,6 +26631,364 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::revenue::TFormStampaDispAccertamenti</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskode </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormStampaDistinta</name>
+    <message>
+        <source> Annullata il </source>
+        <translation> Annulliert am </translation>
+    </message>
+    <message>
+        <source> Annullato il </source>
+        <translation> Annulliert am </translation>
+    </message>
+    <message>
+        <source> Stornato il </source>
+        <translation> Storniert am </translation>
+    </message>
+    <message>
+        <source>Non sono stati inseriti tutti i valori per il calcolo</source>
+        <translation>Es wurden nicht alle Werte für die Berechnung eingegeben</translation>
+    </message>
+    <message>
+        <source>Distinte non presenti.</source>
+        <translation>Keine Verzeichnisse vorhanden.</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Reversali</source>
+        <translation>Verzeichnis der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite bei den folgenden.</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Numero copie :</source>
+        <translation>Anzahl Kopien :</translation>
+    </message>
+    <message>
+        <source>Stampa su file PDF</source>
+        <translation>In PDF-Datei drucken</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Calcola le reversali che verranno incluse nella distinta</source>
+        <translation>Die Einhebungsaufträge des Verzeichnisses berechnen</translation>
+    </message>
+    <message>
+        <source>Reversale :</source>
+        <translation>Einhebungsauftrag :</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Annulla Ultima Distinta</source>
+        <translation>Letztes Verzeichnis annullieren</translation>
+    </message>
+    <message>
+        <source> Distinta </source>
+        <translation> Verzeichnis </translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Le date di inizio e fine devono essere avvalorate</source>
+        <translation>Anfangs- und Enddatum müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Stampa Distinta</source>
+        <translation>Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Dati per il calcolo non inseriti o errati</source>
+        <translation>Angaben für die Berechnung fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Le reversali richieste non possono essere inserite in una distinta</source>
+        <translation>Die gewünschten Einhebungsaufträge können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Confermi la stampa?</source>
+        <translation>Druck bestätigen?</translation>
+    </message>
+    <message>
+        <source>Le reversali scelte sono tutte annullate o dati non trovati</source>
+        <translation>Die gewählten Einhebungsaufträge sind alle annulliert oder es wurden keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Ristampa Distinta</source>
+        <translation>Nachdruck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Distinte non presenti per l&apos;esercizio in corso </source>
+        <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 sta per essere annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 des Jahres %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Ristampa Distinte</source>
+        <translation>Assistent Nachdruck Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Stampa Distinta</source>
+        <translation>Assistent Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Gestione Ristampa</source>
+        <translation>Verwaltung Nachdruck</translation>
+    </message>
+    <message>
+        <source>Gestione Stampa</source>
+        <translation>Verwaltung Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Mandati</source>
+        <translation>Verzeichnis der Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source>Calcola i mandati che verranno inclusi nella distinta </source>
+        <translation>Die Auszahlungsanordnungen berechnen, die in das Verzeichnis aufgenommen werden </translation>
+    </message>
+    <message>
+        <source>Mandato :</source>
+        <translation>Auszahlungsanordnung :</translation>
+    </message>
+    <message>
+        <source>I mandati richiesti non possono essere inseriti in una distinta</source>
+        <translation>Die gewählten Auszahlungsanordnungen können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 verrà annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 vom %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
+        <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormStampaElMandRevCop</name>
     <message>
         <source> Reversali </source>
@@ -37149,6 +27170,65 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormStampaGiornale</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Incassate</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Sì</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Pagati </source>
+        <translation> Bezahlt </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormStampaMastroAcc</name>
     <message>
         <source>Esercizio</source>
@@ -37263,6 +27343,41 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormStampaCodMec</name>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Raggruppato per</source>
+        <translation>Gruppiert nach</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFrameTestataAcc</name>
     <message>
         <source> Testata Reversale </source>
@@ -37344,8 +27459,36 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Festgestellt</translation>
     </message>
     <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
         <source>Atto</source>
         <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Variazione</source>
+        <translation>Änderung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
     </message>
     <message>
         <source>Centri</source>
@@ -37364,12 +27507,20 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Kostenstelle</translation>
     </message>
     <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
         <source>Cod. Gest. :</source>
         <translation>Verw.-Code :</translation>
     </message>
     <message>
         <source>Codice</source>
         <translation>Code</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Dati di Bilancio</source>
@@ -37400,16 +27551,48 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Verfügbar Feststellung</translation>
     </message>
     <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
         <source>ENTRATA A CALCOLO</source>
         <translation>BERECHNETE EINNAHME</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Importo destinato:</source>
         <translation>Zweckgebundener Betrag:</translation>
     </message>
     <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
         <source>Imputazioni</source>
         <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Inserisci Variazione</source>
+        <translation>Änderung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Variazione</source>
+        <translation>Änderung bearbeiten</translation>
     </message>
     <message>
         <source>Nessuna imputazione presente </source>
@@ -37420,8 +27603,20 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Keine Änderung vorhanden</translation>
     </message>
     <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
         <source>Oggetto/Atto</source>
         <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
     </message>
     <message>
         <source>Pluriennale</source>
@@ -37432,8 +27627,36 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Rückstand</translation>
     </message>
     <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
         <source>Storna</source>
         <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Tot. Buoni Ec. Imputati</source>
@@ -37464,6 +27687,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Summe ausgestellte Einh.</translation>
     </message>
     <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
         <source>Totali su destinazioni d&apos;uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
@@ -37476,6 +27711,26 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Summen der aktuellen Feststellung</translation>
     </message>
     <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
         <source>Variazione su Competenza - </source>
         <translation>Änderung auf Kompetenz - </translation>
     </message>
@@ -37486,6 +27741,30 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Variazioni</source>
         <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
     </message>
 </context>
 <context>
@@ -37646,12 +27925,40 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation> Daten des Einhebungsauftrags </translation>
     </message>
     <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
         <source>Atto</source>
         <translation>Akt</translation>
     </message>
     <message>
         <source>Bollo</source>
         <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
     </message>
     <message>
         <source>Cod. Gest.</source>
@@ -37672,6 +27979,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Conto di Tesoreria :</source>
         <translation>Schatzamtskonto :</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Data Ann.</source>
@@ -37722,6 +28033,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Liste der Ersatz-Einhebungsaufträge</translation>
     </message>
     <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
         <source>Gestione Reversale Sostitutiva</source>
         <translation>Ersatz-Einhebungsauftrag verwalten</translation>
     </message>
@@ -37738,6 +28053,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Zuordnungen</translation>
     </message>
     <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
         <source>Mandato Collegato</source>
         <translation>Verbundene Anweisung</translation>
     </message>
@@ -37748,6 +28067,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Mandato da Ritenuta</source>
         <translation>Anweisung aus Einbehalt</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
     </message>
     <message>
         <source>Modifica destinazione vincolata sulla reversale</source>
@@ -37774,8 +28097,16 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Notizen</translation>
     </message>
     <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
         <source>N° Distinta</source>
         <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
     </message>
     <message>
         <source>Oggetto/Atto</source>
@@ -37784,6 +28115,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Quietanze</source>
         <translation>Quittungen</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
     </message>
     <message>
         <source>Rev. attuale</source>
@@ -37806,8 +28141,24 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Einhebungsauftrag aus Einbehaltsanweisung </translation>
     </message>
     <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
         <source>Sostitutiva</source>
         <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
     </message>
     <message>
         <source>Storni</source>
@@ -37830,6 +28181,14 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Zuweisungsart</translation>
     </message>
     <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
         <source>Tot. acc. da emettere</source>
         <translation>Summe Festst. auszustellen</translation>
     </message>
@@ -37850,6 +28209,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Summe storniert</translation>
     </message>
     <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
         <source>Totali su destinazioni d&apos;uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
@@ -37862,6 +28225,26 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Summen des aktuellen Einhebungsauftrags</translation>
     </message>
     <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
         <source>cod. P. Fin.:</source>
         <translation>Code Fin.-Plan:</translation>
     </message>
@@ -37870,8 +28253,173 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>ersetzt Einh. Nr. </translation>
     </message>
     <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Storno</source>
+        <translation>Storno einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Storno</source>
+        <translation>Storno ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Storno</source>
+        <translation>Storno löschen</translation>
+    </message>
+    <message>
         <source>Genera Mandato</source>
         <translation>Anweisung erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::TPrintWizard</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::LanguageOrderBar</name>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::TPrintForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Principale</source>
+        <translation>Haupt</translation>
     </message>
 </context>
 <context>
@@ -37917,6 +28465,17 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::table::RightsPanel</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
     <name>corvan::table::Permissions</name>
     <message>
         <source>Controllo Completo</source>
@@ -37945,17 +28504,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Solo </source>
         <translation>Nur </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::RightsPanel</name>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>
@@ -38034,6 +28582,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
     <message>
         <source>Esci</source>
@@ -38201,72 +28753,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Aggiorna Dati</source>
         <translation>Daten aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TRowCorrectionForm</name>
-    <message>
-        <source>Htlm</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Testo</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Gestione</source>
-        <translation>&amp;Verwaltung</translation>
-    </message>
-    <message>
-        <source>&amp;Trova</source>
-        <translation>&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;Inserisci</source>
-        <translation>&amp;Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Cancella</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TRowLock</name>
-    <message>
-        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
-        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
     </message>
 </context>
 <context>
@@ -38814,6 +29300,65 @@ Die Wahl der Gruppe ist nicht verpflichtend.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormDlgRicImpAcc</name>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Num. Atto</source>
+        <translation>Aktnr.</translation>
+    </message>
+    <message>
+        <source>C.d.r.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Nuova ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Seleziona Accertamento</source>
+        <translation>Feststellung auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona Impegno</source>
+        <translation>Zweckbindung auswählen</translation>
+    </message>
+    <message>
+        <source>Ricerca Accertamenti</source>
+        <translation>Suche Feststellungen</translation>
+    </message>
+    <message>
+        <source> Ricerca Impegni</source>
+        <translation> Suche Zweckbindungen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormDlgMovContab</name>
     <message>
         <source>Accertamento</source>
@@ -38854,6 +29399,10 @@ Die Wahl der Gruppe ist nicht verpflichtend.</translation>
     <message>
         <source>Movimentazione da capitolo</source>
         <translation>Bewegung auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo / Articolo</source>
+        <translation>Kapitel / Artikel</translation>
     </message>
     <message>
         <source>Centro di costo</source>
@@ -38906,6 +29455,14 @@ Die Wahl der Gruppe ist nicht verpflichtend.</translation>
     <message>
         <source>Movimentazione da impegno</source>
         <translation>Bewegung auf Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Accertamento (anno, numero)</source>
+        <translation>Feststellung (Jahr, Nummer)</translation>
+    </message>
+    <message>
+        <source>Impegno (anno, numero)</source>
+        <translation>Zweckbindung (Jahr, Nummer)</translation>
     </message>
     <message>
         <source>Debitore</source>
@@ -39026,65 +29583,6 @@ worden sein, am</translation>
     <message>
         <source>Quietanza Agganciata</source>
         <translation>Verknüpfte Quittung</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::treasury::TFormDlgRicImpAcc</name>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Art.</source>
-        <translation>Art.</translation>
-    </message>
-    <message>
-        <source>Num. Atto</source>
-        <translation>Aktnr.</translation>
-    </message>
-    <message>
-        <source>C.d.r.</source>
-        <translation>Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>Nuova ricerca</source>
-        <translation>Neue Suche</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Seleziona Accertamento</source>
-        <translation>Feststellung auswählen</translation>
-    </message>
-    <message>
-        <source>Seleziona Impegno</source>
-        <translation>Zweckbindung auswählen</translation>
-    </message>
-    <message>
-        <source>Ricerca Accertamenti</source>
-        <translation>Suche Feststellungen</translation>
-    </message>
-    <message>
-        <source> Ricerca Impegni</source>
-        <translation> Suche Zweckbindungen</translation>
     </message>
 </context>
 <context>
@@ -39394,6 +29892,10 @@ worden sein, am</translation>
         <source>Esercizio : </source>
         <translation>Haushaltsjahr : </translation>
     </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::treasury::TFormImportFile</name>
@@ -39600,6 +30102,10 @@ Kapitel nicht zugeordnet wurden.</translation>
         <translation>Verbindungen</translation>
     </message>
     <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
         <source>ATTENZIONE!
 LE SEGUENTI OPERAZIONI DEVONO ESSERE ESEGUITE CON L&apos;AIUTO DELL&apos;ASSISTENZA</source>
         <translation>ACHTUNG!
@@ -39727,16 +30233,44 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
     </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::treasury::TFormStampaRevMand</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
     <message>
         <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
         <translation>Die erste Option für den ersten Druck wählen, die zweite für die folgenden.</translation>
     </message>
     <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
         <source>Stampa</source>
         <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
     </message>
     <message>
         <source>Menù Gestione</source>
@@ -39769,6 +30303,18 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
     <message>
         <source>A</source>
         <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
     </message>
     <message>
         <source> Opzioni di stampa  </source>
@@ -39903,6 +30449,10 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
         <translation>Die vom Druck auszuschließenden Zahlungsanordnungen auswählen</translation>
     </message>
     <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
         <source>Reversale: </source>
         <translation>Einhebungsauftrag: </translation>
     </message>
@@ -40001,6 +30551,10 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
     </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::treasury::TFormStampaSitFinanz</name>
@@ -40043,6 +30597,10 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
     <message>
         <source>Totali</source>
         <translation>Summen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>
@@ -40159,6 +30717,10 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
     <message>
         <source>Righe caricate: %1 di %2</source>
         <translation>Geladene Zeilen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>La riga %1 del file non è stata caricata: il file non può essere contabilizzato. Annullare l&apos;importazione, correggere il file e importarlo di nuovo.</source>
+        <translation>Die Zeile %1 der Datei wurde nicht geladen: die Datei kann nicht verbucht werden. Den Import rückgängig machen, die Datei berichtigen und erneut importieren.</translation>
     </message>
     <message>
         <source>Il file non è stato caricato: nessuna sua riga è stata registrata. Correggere il file e importarlo di nuovo.</source>
@@ -40467,6 +31029,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Ricerche</source>
         <translation>Suche</translation>
     </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
 </context>
 <context>
     <name>corvan::treasury::TFormTracciatiOrdinativoInf</name>
@@ -40617,6 +31183,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Errati</source>
         <translation>Fehlerhaft</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Mandati</source>
@@ -40891,8 +31461,2744 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::treasury::tracciati</name>
     <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
         <source>Seleziona la cartella</source>
         <translation>Ordner auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TAvailabilityPrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaDispImpegni</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoMandImp</name>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis zum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Codice Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source> Annullati </source>
+        <translation> Annulliert </translation>
+    </message>
+    <message>
+        <source>Tutti i mandati non annullati</source>
+        <translation>Alle nicht annullierten Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Solo mandati annullati </source>
+        <translation>Nur annullierte Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>con Disp. ad Imputare</source>
+        <translation>mit Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>senza Disp. ad Imputare</source>
+        <translation>ohne Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>Prenotato</source>
+        <translation>Vorgemerkt</translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Automatici</source>
+        <translation>Automatische</translation>
+    </message>
+    <message>
+        <source>Spese a calcolo</source>
+        <translation>Berechnete Ausgaben</translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source>La data di fine deve essere superiore alla data di inizio</source>
+        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
+    </message>
+    <message>
+        <source>Elenco Mandati Annullati</source>
+        <translation>Liste der annullierten Zahlungsanweisungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgMailAvvPag</name>
+    <message>
+        <source>Elenco destinatari abilitati per l'invio via eMail dell'avviso di pagamento</source>
+        <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
+        <source>Intestazione eMail </source>
+        <translation>Kopf der E-Mail </translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Messaggio</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Salva rapporto di invio</source>
+        <translation>Versandbericht speichern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Creditore : </source>
+        <translation>Gläubiger : </translation>
+    </message>
+    <message>
+        <source>Cartella temporanea non disponibile</source>
+        <translation>Temporärer Ordner nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un destinatario</source>
+        <translation>Mindestens einen Empfänger auswählen</translation>
+    </message>
+    <message>
+        <source> Avvisi di pagamento relativi a :</source>
+        <translation> Zahlungsbescheide zu :</translation>
+    </message>
+    <message>
+        <source> - Invio riuscito a </source>
+        <translation> - Versand erfolgreich an </translation>
+    </message>
+    <message>
+        <source> - Invio non riuscito a </source>
+        <translation> - Versand nicht erfolgreich an </translation>
+    </message>
+    <message>
+        <source> riscontrato errore : </source>
+        <translation> festgestellter Fehler : </translation>
+    </message>
+    <message>
+        <source>File di testo (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaAvvisoPag</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Distinte</source>
+        <translation> Listen</translation>
+    </message>
+    <message>
+        <source> Carta </source>
+        <translation> Papier </translation>
+    </message>
+    <message>
+        <source>Stampa su carta chimica</source>
+        <translation>Auf Durchschreibepapier drucken</translation>
+    </message>
+    <message>
+        <source> Ordimento </source>
+        <translation> Reihenfolge </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>eMail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Invia Mail per gli avvisi di pagamento filtrati</source>
+        <translation>Die gefilterten Zahlungsbescheide per E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaCalc</name>
+    <message>
+        <source> Numero di protocollo </source>
+        <translation> Protokollnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data di scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data della fattura </source>
+        <translation> Rechnungsdatum </translation>
+    </message>
+    <message>
+        <source> Atto </source>
+        <translation> Akt </translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source> Sezionale </source>
+        <translation> Sektion </translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaComunicazImp</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Atto </source>
+        <translation> Akt </translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Dati da Inserire sulla Stampa</source>
+        <translation>Auf dem Druck einzufügende Daten</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoLiq</name>
+    <message>
+        <source>Ricerca per </source>
+        <translation>Suche nach </translation>
+    </message>
+    <message>
+        <source>Eser/Num</source>
+        <translation>Jahr/Nr</translation>
+    </message>
+    <message>
+        <source>Eser/Cap</source>
+        <translation>Jahr/Kap</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Gläubigerkode</translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Data Iniziale</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoOrdini</name>
+    <message>
+        <source>Stampa %1</source>
+        <translation>Druck %1</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Ordine </source>
+        <translation> Bestellung </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data dell&apos;ordine </source>
+        <translation> Bestelldatum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source> Centro di Resp. </source>
+        <translation> Verantwortungszentrum </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Non evasi</source>
+        <translation>Nicht erledigt</translation>
+    </message>
+    <message>
+        <source>Parzialmente evasi </source>
+        <translation>Teilweise erledigt </translation>
+    </message>
+    <message>
+        <source>Totalmente evasi</source>
+        <translation>Vollständig erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaMastroImp</name>
+    <message>
+        <source>Eser./Numero</source>
+        <translation>Jahr/Nummer</translation>
+    </message>
+    <message>
+        <source>Eser./Capitolo/Articolo</source>
+        <translation>Jahr/Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>UEB/Cod.Voce</source>
+        <translation>UEB/Kod.Posten</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data Iniziale </source>
+        <translation> Anfangsdatum </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Centro di Costo  </source>
+        <translation> Kostenstelle  </translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TRegisterPrintForm</name>
+    <message>
+        <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
+        <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormGeneraAutomatica</name>
+    <message>
+        <source>Generazione Reversali</source>
+        <translation>Erstellung der Einhebungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Generazione Mandati</source>
+        <translation>Erstellung der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>H.B.E.</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftsposten</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>C. di R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>K.S.</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Generazione guidata delle reversali da accertamenti automatici e entrate a calcolo.</source>
+        <translation>Geführte Erstellung der Einhebungsaufträge aus automatischen Feststellungen und berechneten Einnahmen.</translation>
+    </message>
+    <message>
+        <source>Scegliere i filtri di riferimento degli accertamenti e andare avanti</source>
+        <translation>Filter der Feststellungen wählen und weitergehen</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Freccia</source>
+        <translation>Freccia</translation>
+    </message>
+    <message>
+        <source>Aut./Entrate Calc.</source>
+        <translation>Autom./Berechn. Einnahmen</translation>
+    </message>
+    <message>
+        <source>da Accert.</source>
+        <translation>von Festst.</translation>
+    </message>
+    <message>
+        <source>a Accert.</source>
+        <translation>bis Festst.</translation>
+    </message>
+    <message>
+        <source>Tracciati Freccia</source>
+        <translation>Freccia-Datensätze</translation>
+    </message>
+    <message>
+        <source>da tracciato</source>
+        <translation>von Datensatz</translation>
+    </message>
+    <message>
+        <source>a Tracciato</source>
+        <translation>bis Datensatz</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Solo automatici</source>
+        <translation>Nur automatische</translation>
+    </message>
+    <message>
+        <source>Solo entrate a calcolo</source>
+        <translation>Nur berechnete Einnahmen</translation>
+    </message>
+    <message>
+        <source>Destinaz.</source>
+        <translation>Zweckbest.</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Reversali Generati</source>
+        <translation>Erstellte Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Generazione guidata dei mandati da impegni automatici e spese a calcolo </source>
+        <translation>Geführte Erstellung der Auszahlungsanordnungen aus automatischen Zweckbindungen und berechneten Ausgaben </translation>
+    </message>
+    <message>
+        <source>che non hanno liquiazioni agganciate.</source>
+        <translation>ohne verbundene Liquidierungen.</translation>
+    </message>
+    <message>
+        <source>Scegliere i filtri di riferimento degli impegni e andare avanti</source>
+        <translation>Filter der Zweckbindungen wählen und weitergehen</translation>
+    </message>
+    <message>
+        <source>da Impegno</source>
+        <translation>von Zweckbindung</translation>
+    </message>
+    <message>
+        <source>a Impegno</source>
+        <translation>bis Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Solo spese a calcolo</source>
+        <translation>Nur berechnete Ausgaben</translation>
+    </message>
+    <message>
+        <source>Cod. Gesti.</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Erstellte Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Atto dettaglio:</source>
+        <translation>Akt der Detailzeile:</translation>
+    </message>
+    <message>
+        <source> Criteri di ricerca  </source>
+        <translation> Suchkriterien  </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source> Dati del movimento </source>
+        <translation> Daten der Bewegung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Auszahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Accertamenti Automatici </source>
+        <translation>Automatische Feststellungen </translation>
+    </message>
+    <message>
+        <source>Impegni Automatici </source>
+        <translation>Automatische Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>ENTRATA A CALCOLO</source>
+        <translation>BERECHNETE EINNAHME</translation>
+    </message>
+    <message>
+        <source>SPESA A CALCOLO</source>
+        <translation>BERECHNETE AUSGABE</translation>
+    </message>
+    <message>
+        <source>AUTOMATICO</source>
+        <translation>AUTOMATISCH</translation>
+    </message>
+    <message>
+        <source>Imp. Dett.</source>
+        <translation>Betr. Detail</translation>
+    </message>
+    <message>
+        <source>Imp. da rev.</source>
+        <translation>Betr. einzuheben</translation>
+    </message>
+    <message>
+        <source>Imp. da liq.</source>
+        <translation>Betr. zu liquidieren</translation>
+    </message>
+    <message>
+        <source>Cap/Art</source>
+        <translation>Kap./Art.</translation>
+    </message>
+    <message>
+        <source>Non ci sono accertamenti automatici e/o spese a calcolo per i filtri scelti.</source>
+        <translation>Für die gewählten Filter gibt es keine automatischen Feststellungen und/oder berechneten Einnahmen.</translation>
+    </message>
+    <message>
+        <source>Non ci sono impegni automatici e/o spese a calcolo per i filtri scelti.</source>
+        <translation>Für die gewählten Filter gibt es keine automatischen Zweckbindungen und/oder berechneten Ausgaben.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare gli accertamenti per i quali generare i reversali</source>
+        <translation>Die Feststellungen auswählen, für die Einhebungsaufträge erstellt werden sollen</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare gli impegni per i quali generare i mandati</source>
+        <translation>Die Zweckbindungen auswählen, für die Auszahlungsanordnungen erstellt werden sollen</translation>
+    </message>
+    <message>
+        <source>Non è possibile visualizzare le reversali generati oppure nessun reversali è stato generato.</source>
+        <translation>Die erstellten Einhebungsaufträge können nicht angezeigt werden oder es wurde kein Einhebungsauftrag erstellt.</translation>
+    </message>
+    <message>
+        <source>Non è possibile visualizzare i mandati generati oppure nessun mandato è stato generato.</source>
+        <translation>Die erstellten Auszahlungsanordnungen können nicht angezeigt werden oder es wurde keine Auszahlungsanordnung erstellt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormSpeseACalc</name>
+    <message>
+        <source> Generazione Automatica Impegni da Fatture </source>
+        <translation> Automatische Erstellung von Zweckbindungen aus Rechnungen </translation>
+    </message>
+    <message>
+        <source>Data Impegno</source>
+        <translation>Datum Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Filtri di selezione fatture per generazione Spese a Calcolo</source>
+        <translation>Auswahlfilter der Rechnungen für die Erstellung berechneter Ausgaben</translation>
+    </message>
+    <message>
+        <source> Generazione Automatica Accertamenti da Fatture </source>
+        <translation> Automatische Erstellung von Feststellungen aus Rechnungen </translation>
+    </message>
+    <message>
+        <source>Data accertamento</source>
+        <translation>Datum Feststellung</translation>
+    </message>
+    <message>
+        <source>Filtri di selezione fatture per generazione Entrate a Calcolo</source>
+        <translation>Auswahlfilter der Rechnungen für die Erstellung berechneter Einnahmen</translation>
+    </message>
+    <message>
+        <source>Attenzione! Nel caso di oggetto non avvalorato verranno utilizzati in fase di generazione automatica gli estremi della fattura </source>
+        <translation>Achtung! Ohne Gegenstand werden bei der automatischen Erstellung die Angaben der Rechnung verwendet </translation>
+    </message>
+    <message>
+        <source>Esercizio : </source>
+        <translation>Haushaltsjahr : </translation>
+    </message>
+    <message>
+        <source> Data fattura </source>
+        <translation> Rechnungsdatum </translation>
+    </message>
+    <message>
+        <source> Data scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+    <message>
+        <source>da</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source> Protocollo </source>
+        <translation> Protokoll </translation>
+    </message>
+    <message>
+        <source> Sezionale</source>
+        <translation> Register</translation>
+    </message>
+    <message>
+        <source>Atto:</source>
+        <translation>Akt:</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Lista Movimenti finanziari generati.</source>
+        <translation>Liste der erstellten Finanzbewegungen.</translation>
+    </message>
+    <message>
+        <source>Fattura n° </source>
+        <translation>Rechnung Nr. </translation>
+    </message>
+    <message>
+        <source> prot. n ° </source>
+        <translation> Prot. Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> di  € </source>
+        <translation> über  € </translation>
+    </message>
+    <message>
+        <source>Capitolo </source>
+        <translation>Kapitel </translation>
+    </message>
+    <message>
+        <source> - Cdc </source>
+        <translation> - KSt </translation>
+    </message>
+    <message>
+        <source> di € </source>
+        <translation> über € </translation>
+    </message>
+    <message>
+        <source> Atto : </source>
+        <translation> Akt : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormMastriConti</name>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Tipologie</source>
+        <translation>Typologien</translation>
+    </message>
+    <message>
+        <source>Mastri</source>
+        <translation>Hauptbücher</translation>
+    </message>
+    <message>
+        <source>Conti</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>SottoConti</source>
+        <translation>Unterkonten</translation>
+    </message>
+    <message>
+        <source> Gestione Tipologie</source>
+        <translation> Verwaltung Typologien</translation>
+    </message>
+    <message>
+        <source> Gestione Mastri </source>
+        <translation> Verwaltung Hauptbücher </translation>
+    </message>
+    <message>
+        <source> Gestione Tipi Conto  </source>
+        <translation> Verwaltung Kontenarten  </translation>
+    </message>
+    <message>
+        <source> Gestione SottoConti </source>
+        <translation> Verwaltung Unterkonten </translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Natura</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione tipologia</source>
+        <translation>Beschreibung der Typologie</translation>
+    </message>
+    <message>
+        <source>Tipologia Mastro</source>
+        <translation>Typologie des Hauptbuchs</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>SottoGruppo</source>
+        <translation>Untergruppe</translation>
+    </message>
+    <message>
+        <source>Codice del Mastro</source>
+        <translation>Kode des Hauptbuchs</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descr. Conto</source>
+        <translation>Beschr. Konto</translation>
+    </message>
+    <message>
+        <source>Capo Mastro</source>
+        <translation>Übergeordnetes Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Capo Conto</source>
+        <translation>Übergeordnetes Konto</translation>
+    </message>
+    <message>
+        <source>SottoConto</source>
+        <translation>Unterkonto</translation>
+    </message>
+    <message>
+        <source>Economico</source>
+        <translation>Erfolgsrechnung</translation>
+    </message>
+    <message>
+        <source>Patrimoniale</source>
+        <translation>Vermögensrechnung</translation>
+    </message>
+    <message>
+        <source>Di Sintesi</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Di Conciliazione</source>
+        <translation>Abstimmung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaPianoConti</name>
+    <message>
+        <source> Tipi</source>
+        <translation> Typen</translation>
+    </message>
+    <message>
+        <source> Mastri </source>
+        <translation> Hauptbücher </translation>
+    </message>
+    <message>
+        <source> Conti </source>
+        <translation> Konten </translation>
+    </message>
+    <message>
+        <source> Sottoconti </source>
+        <translation> Unterkonten </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Il codice di inizio deve essere inferiore al codice di fine</source>
+        <translation>Der Anfangskode muss kleiner als der Endkode sein</translation>
+    </message>
+    <message>
+        <source>Il codice di fine deve essere superiore al codice di inizio</source>
+        <translation>Der Endkode muss größer als der Anfangskode sein</translation>
+    </message>
+    <message>
+        <source>Piano dei Conti</source>
+        <translation>Kontenplan</translation>
+    </message>
+    <message>
+        <source>Non ci sono dati per la ricerca effettuata</source>
+        <translation>Für die durchgeführte Suche gibt es keine Daten</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TJournalPrintForm</name>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Prima Nota </source>
+        <translation> Primanota </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaGiornPrimaNota</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Numero Registrazione </source>
+        <translation> Registrierungsnummer </translation>
+    </message>
+    <message>
+        <source>Ordinamento per data di registrazione</source>
+        <translation>Nach Registrierungsdatum sortieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaRateiRisconti</name>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Ratei</source>
+        <translation>Rechnungsabgrenzungen</translation>
+    </message>
+    <message>
+        <source>Risconti</source>
+        <translation>Rechnungsabgrenzungsposten</translation>
+    </message>
+    <message>
+        <source>Giornale dei </source>
+        <translation>Journal der </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaBrogliaccio</name>
+    <message>
+        <source> Numero </source>
+        <translation> Nummer </translation>
+    </message>
+    <message>
+        <source> Tipi Movimento </source>
+        <translation> Bewegungsarten </translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsaufträge</translation>
+    </message>
+    <message>
+        <source>Fatture Emesse</source>
+        <translation>Ausgangsrechnungen</translation>
+    </message>
+    <message>
+        <source>Fatture Ricevute</source>
+        <translation>Eingangsrechnungen</translation>
+    </message>
+    <message>
+        <source>Rettifica</source>
+        <translation>Berichtigung</translation>
+    </message>
+    <message>
+        <source>Chiusura</source>
+        <translation>Abschluss</translation>
+    </message>
+    <message>
+        <source>Apertura</source>
+        <translation>Eröffnung</translation>
+    </message>
+    <message>
+        <source> Ueb </source>
+        <translation> HHE </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Mastro Dare </source>
+        <translation> Hauptbuch Soll </translation>
+    </message>
+    <message>
+        <source> Conto Dare </source>
+        <translation> Konto Soll </translation>
+    </message>
+    <message>
+        <source> Mastro Avere</source>
+        <translation> Hauptbuch Haben</translation>
+    </message>
+    <message>
+        <source> Conto Avere </source>
+        <translation> Konto Haben </translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>HHE</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormGruppiCdC</name>
+    <message>
+        <source>Descr. Tipo</source>
+        <translation>Beschr. Typ</translation>
+    </message>
+    <message>
+        <source> Dati del Gruppo di Centri di Costo </source>
+        <translation> Daten der Kostenstellengruppe </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kod. Art</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormTipiCdC</name>
+    <message>
+        <source> Dati del Tipo Centro di Costo </source>
+        <translation> Daten der Kostenstellenart </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormGenScritture</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;Esercizio di riferimento e la Tipologia delle scritture</source>
+        <translation>Das Bezugshaushaltsjahr und die Art der Buchungen wählen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Tipologia scritture</source>
+        <translation>Art der Buchungen</translation>
+    </message>
+    <message>
+        <source>Scritture Apertura</source>
+        <translation>Eröffnungsbuchungen</translation>
+    </message>
+    <message>
+        <source>Scritture Chiusura</source>
+        <translation>Abschlussbuchungen</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Genera scritture di chiusura per l&apos;esercizio selezionato</source>
+        <translation>Abschlussbuchungen für das gewählte Haushaltsjahr erzeugen</translation>
+    </message>
+    <message>
+        <source>Stampa elenco</source>
+        <translation>Liste drucken</translation>
+    </message>
+    <message>
+        <source>Genera Scritture</source>
+        <translation>Buchungen erzeugen</translation>
+    </message>
+    <message>
+        <source>FINANZIARIA</source>
+        <translation>FINANZBUCHHALTUNG</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>PATRIMONIO E INVENTARI</source>
+        <translation>VERMÖGEN UND INVENTARE</translation>
+    </message>
+    <message>
+        <source>Da generare</source>
+        <translation>Zu erzeugen</translation>
+    </message>
+    <message>
+        <source>Generati</source>
+        <translation>Erzeugt</translation>
+    </message>
+    <message>
+        <source>Scritture Chiusura di Partenza</source>
+        <translation>Ausgangs-Abschlussbuchungen</translation>
+    </message>
+    <message>
+        <source>Genera scritture di Apertura per l&apos;esercizio selezionato</source>
+        <translation>Eröffnungsbuchungen für das gewählte Haushaltsjahr erzeugen</translation>
+    </message>
+    <message>
+        <source>Scritture di Apertura Generate</source>
+        <translation>Erzeugte Eröffnungsbuchungen</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?</source>
+        <translation>Bereits erzeugte Eröffnungsbuchungen werden überschrieben. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Scritture di chiusura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
+        <translation>Abschlussbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
+    </message>
+    <message>
+        <source>Scritture di apertura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
+        <translation>Eröffnungsbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormGestBilCons</name>
+    <message>
+        <source>Attraverso questa funzionalità è possibile eseguire il calcolo dei dati relativi a:</source>
+        <translation>Mit dieser Funktion können die Daten berechnet werden für:</translation>
+    </message>
+    <message>
+        <source>1. Conto del Bilancio</source>
+        <translation>1. Haushaltsrechnung</translation>
+    </message>
+    <message>
+        <source>2. Quadro Riassuntivo di Gestione</source>
+        <translation>2. Zusammenfassende Übersicht der Gebarung</translation>
+    </message>
+    <message>
+        <source>3. Quadro Generale Riassuntivo </source>
+        <translation>3. Allgemeine zusammenfassende Übersicht </translation>
+    </message>
+    <message>
+        <source>4. Conto del Tesoriere</source>
+        <translation>4. Rechnung des Schatzmeisters</translation>
+    </message>
+    <message>
+        <source>5. Elenco delle Risorse</source>
+        <translation>5. Verzeichnis der Ressourcen</translation>
+    </message>
+    <message>
+        <source>per l'esercizio scelto.</source>
+        <translation>für das gewählte Haushaltsjahr.</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Formazione Consuntivo</source>
+        <translation>Erstellung Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>D.P.R. 194/1996 </source>
+        <translation>D.P.R. Nr. 194/1996 </translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE : Le eventuali Formazioni precedenti verranno cancellate. Si desidera continuare?</source>
+        <translation>ACHTUNG: Eventuelle frühere Erstellungen werden gelöscht. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Formazione del consuntivo %1 terminata.</source>
+        <translation>Bildung der Jahresabschlussrechnung %1 abgeschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaResidui</name>
+    <message>
+        <source>  Tipologia di stampa </source>
+        <translation>  Druckart </translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungszentrum </translation>
+    </message>
+    <message>
+        <source> Classificazione </source>
+        <translation> Gliederung </translation>
+    </message>
+    <message>
+        <source> Criteri di ricerca </source>
+        <translation> Suchkriterien </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Opzioni </source>
+        <translation> Optionen </translation>
+    </message>
+    <message>
+        <source> Raggruppamento </source>
+        <translation> Gruppierung </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source> Voce Economica </source>
+        <translation> Wirtschaftlicher Posten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Festgestellt</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Endgültig</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Centro Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Codice di Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Da Pagare</source>
+        <translation>Zu zahlen</translation>
+    </message>
+    <message>
+        <source>Da Riscuotere</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <source>Da pagare</source>
+        <translation>Noch zu zahlen</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Dettagliata con Cred/Deb</source>
+        <translation>Ausführlich mit Gläub./Schuldn.</translation>
+    </message>
+    <message>
+        <source>Elenco residui con movimenti:Anno</source>
+        <translation>Rückstandsverzeichnis mit Bewegungen:Jahr</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Formato ridotto</source>
+        <translation>Verkleinertes Format</translation>
+    </message>
+    <message>
+        <source>Impegnato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Iniziale</source>
+        <translation>Anfangsbetrag</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Missione/Programmi/Titolo/Macroaggr.</source>
+        <translation>Mission/Programme/Titel/Makroaggr.</translation>
+    </message>
+    <message>
+        <source>Non è possibile calcolare i residui per una data inferiore al 01/01/</source>
+        <translation>Keine Berechnung der Rückstände möglich für ein Datum vor dem 01/01/</translation>
+    </message>
+    <message>
+        <source>Pagato</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Reversale/Mandato</source>
+        <translation>Einhebungs-/Zahlungsauftrag</translation>
+    </message>
+    <message>
+        <source>Riscosso</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Riscosso/Pagato</source>
+        <translation>Eingehoben/Bezahlt</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Kurzfassung</translation>
+    </message>
+    <message>
+        <source>Sintetica con movimenti</source>
+        <translation>Kurzfassung mit Bewegungen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Titolo/Categoria/Risorsa</source>
+        <translation>Titel/Kategorie/Ressource</translation>
+    </message>
+    <message>
+        <source>Titolo/Funzione/Servizio/Intervento</source>
+        <translation>Titel/Funktion/Dienst/Maßnahme</translation>
+    </message>
+    <message>
+        <source>Titolo/Tipologia/Categoria</source>
+        <translation>Titel/Typologie/Kategorie</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>UEB D.Lgs 118/2011</source>
+        <translation>UEB GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>UEB118 raggruppato per Tipologia</source>
+        <translation>UEB118 nach Typologie gruppiert</translation>
+    </message>
+    <message>
+        <source>UEB118 raggruppato per Titolo</source>
+        <translation>UEB118 nach Titel gruppiert</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Macroaggreg.</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaMonitoraggio</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Calcolato alla</source>
+        <translation>Berechnet zum</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Riepilogo</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Selezione di : </source>
+        <translation>Auswahl nach : </translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodizes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel im Einzelnen</translation>
+    </message>
+    <message>
+        <source>Movimenti</source>
+        <translation>Bewegungen</translation>
+    </message>
+    <message>
+        <source>Tutti </source>
+        <translation>Alle </translation>
+    </message>
+    <message>
+        <source>Solo i Movimenti</source>
+        <translation>Nur die Bewegungen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Inserire Anno e Data</source>
+        <translation>Jahr und Datum eingeben</translation>
+    </message>
+    <message>
+        <source>Non si può inserire una data che non sia relativa all&apos;anno</source>
+        <translation>Es kann kein Datum eingegeben werden, das nicht zum Jahr gehört</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaRiepGenSpese</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Titolo 1</source>
+        <translation>Titel 1</translation>
+    </message>
+    <message>
+        <source>Titolo 2</source>
+        <translation>Titel 2</translation>
+    </message>
+    <message>
+        <source>Titolo 3</source>
+        <translation>Titel 3</translation>
+    </message>
+    <message>
+        <source>Sull&apos;esercizio scelto verrà calcolato il Rendiconto Generale di classificazione</source>
+        <translation>Für das gewählte Haushaltsjahr wird die allgemeine Rechnung der Gliederung</translation>
+    </message>
+    <message>
+        <source>delle spese relativo agli impegni per le spese correnti</source>
+        <translation>der Ausgaben zu den Zweckbindungen der laufenden Ausgaben berechnet</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormApprConsuntivo</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source> Approvazione del Conto del Bilancio </source>
+        <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+    <message>
+        <source>Numero Delibera Consiglio</source>
+        <translation>Nummer Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source>Data Delibera Consiglio</source>
+        <translation>Datum Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source>Esercizio da Approvare</source>
+        <translation>Zu genehmigendes Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Approvazione Consuntivo</source>
+        <translation>Genehmigung Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>L'esercizio indicato verrà memorizzato come approvato. </source>
+        <translation>Das angegebene Haushaltsjahr wird als genehmigt gespeichert. </translation>
+    </message>
+    <message>
+        <source>Si desidera continuare ?</source>
+        <translation>Möchten Sie fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TCentreSearch</name>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Occorrenza precedente</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Occorrenza successiva</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Nessun dato trovato</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Raggiunta la fine della lista.Si vuole procedere dall&apos;inizio?</source>
+        <translation>Das Ende der Liste ist erreicht. Am Anfang fortfahren?</translation>
+    </message>
+    <message>
+        <source>Raggiunto l&apos;inizio della lista.Si vuole procedere dalla fine?</source>
+        <translation>Der Anfang der Liste ist erreicht. Am Ende fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormLKAzioni</name>
+    <message>
+        <source>Obiettivi e azioni</source>
+        <translation>Ziele und Maßnahmen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormLkCentriCorvan</name>
+    <message>
+        <source>Centri di costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormLkCentriZorak</name>
+    <message>
+        <source>Centri di costo del controllo di gestione</source>
+        <translation>Kostenstellen des Controllings</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Espandi tutto</source>
+        <translation>Alles aufklappen</translation>
+    </message>
+    <message>
+        <source>Espandi tutti i nodi dell&apos;albero</source>
+        <translation>Alle Knoten des Baums aufklappen</translation>
+    </message>
+    <message>
+        <source>Comprimi tutto</source>
+        <translation>Alles zuklappen</translation>
+    </message>
+    <message>
+        <source>Comprimi l&apos;albero</source>
+        <translation>Den Baum zuklappen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFrameDettCdC</name>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Importo Totale</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Modifica dati</source>
+        <translation>Daten ändern</translation>
+    </message>
+    <message>
+        <source>Abilita la modifica dei dati nella griglia</source>
+        <translation>Die Daten im Raster zum Ändern freigeben</translation>
+    </message>
+    <message>
+        <source>Annulla modifiche</source>
+        <translation>Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma modifiche</source>
+        <translation>Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Cod. Centro</source>
+        <translation>Kostenst.-Code</translation>
+    </message>
+    <message>
+        <source>Descr. Centro</source>
+        <translation>Kostenst.-Bez.</translation>
+    </message>
+    <message>
+        <source>Azione</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>(non più nel registro dei centri)</source>
+        <translation>(nicht mehr im Kostenstellenverzeichnis)</translation>
+    </message>
+    <message>
+        <source>Ripartizione per centri di costo</source>
+        <translation>Aufteilung nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Vuoi allineare anche la scomposizione dei centri delle scritture economiche dei precedenti movimenti collegati?</source>
+        <translation>Soll auch die Kostenstellenaufteilung der Buchungen der verbundenen früheren Bewegungen angeglichen werden?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TTree</name>
+    <message>
+        <source>Centri di Gestione</source>
+        <translation>Verwaltungsstellen</translation>
+    </message>
+    <message>
+        <source>Centri di Spesa</source>
+        <translation>Ausgabenstellen</translation>
+    </message>
+    <message>
+        <source>Centri di Responsabilità</source>
+        <translation>Verantwortungsbereiche</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::StatementOpen</name>
+    <message>
+        <source>Data di approvazione del bilancio non avvalorata</source>
+        <translation>Datum der Genehmigung des Haushalts nicht angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormFormazione</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Guida</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Conto Economico per Centro di Costo</source>
+        <translation>Erfolgsrechnung nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Elaborazione dei conti di prima nota per la formazione del conto economico.</source>
+        <translation>Verarbeitung der Konten der Primanota zur Erstellung der Erfolgsrechnung.</translation>
+    </message>
+    <message>
+        <source>Tutte le elaborazioni e le modifiche effettuate saranno SOVRASCRITTE.</source>
+        <translation>Alle bisherigen Verarbeitungen und Änderungen werden ÜBERSCHRIEBEN.</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Anno P.E.G.</source>
+        <translation>Jahr A.V.P.</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Bisogna Selezionare un centro di costro o deselezionare la scelta relativa</source>
+        <translation>Eine Kostenstelle auswählen oder die entsprechende Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Il conto patrimoniale per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
+        <translation>Die Vermögensrechnung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Il prospetto di conciliazione per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
+        <translation>Die Überleitungsaufstellung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Conto economico %1 formato: %2 righe.</source>
+        <translation>Erfolgsrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+    <message>
+        <source>Conto del patrimonio %1 formato: %2 righe.</source>
+        <translation>Vermögensrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+    <message>
+        <source>Prospetto di conciliazione %1 formato: %2 righe.</source>
+        <translation>Überleitungsrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStatement</name>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Parziale</source>
+        <translation>Teilbetrag</translation>
+    </message>
+    <message>
+        <source>Consistenza Iniziale</source>
+        <translation>Anfangsbestand</translation>
+    </message>
+    <message>
+        <source>Variazioni da C/Finanziario (+)</source>
+        <translation>Änderungen aus der Finanzrechnung (+)</translation>
+    </message>
+    <message>
+        <source>Variazioni da C/Finanziario (-)</source>
+        <translation>Änderungen aus der Finanzrechnung (-)</translation>
+    </message>
+    <message>
+        <source>Variazioni da Altre Cause (+)</source>
+        <translation>Änderungen aus anderen Gründen (+)</translation>
+    </message>
+    <message>
+        <source>Variazioni da Altre Cause (-)</source>
+        <translation>Änderungen aus anderen Gründen (-)</translation>
+    </message>
+    <message>
+        <source>Acc/Imp fin. di comp.</source>
+        <translation>Fin. Feststellungen/Zweckbindungen Kompetenz</translation>
+    </message>
+    <message>
+        <source>Risconti iniziali (+)</source>
+        <translation>Anfängliche Rechnungsabgrenzungsposten (+)</translation>
+    </message>
+    <message>
+        <source>Risconti finali (-)</source>
+        <translation>Abschließende Rechnungsabgrenzungsposten (-)</translation>
+    </message>
+    <message>
+        <source>Ratei iniziali (+)</source>
+        <translation>Anfängliche Rechnungsabgrenzung (+)</translation>
+    </message>
+    <message>
+        <source>Ratei finali (-)</source>
+        <translation>Abschließende Rechnungsabgrenzung (-)</translation>
+    </message>
+    <message>
+        <source>Rettifiche</source>
+        <translation>Berichtigungen</translation>
+    </message>
+    <message>
+        <source>1+2-3-4+5-6</source>
+        <translation>1+2-3-4+5-6</translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiva</translation>
+    </message>
+    <message>
+        <source>Passivo</source>
+        <translation>Passiva</translation>
+    </message>
+    <message>
+        <source>Anno P.E.G.</source>
+        <translation>Jahr A.V.P.</translation>
+    </message>
+    <message>
+        <source>Conto Economico per Centro di Costo</source>
+        <translation>Erfolgsrechnung nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Anno:</source>
+        <translation>Jahr:</translation>
+    </message>
+    <message>
+        <source>Rif. CE</source>
+        <translation>Bez. ER</translation>
+    </message>
+    <message>
+        <source>Rif. CP Attivo</source>
+        <translation>Bez. VR Aktiva</translation>
+    </message>
+    <message>
+        <source>Rif. CP Passivo</source>
+        <translation>Bez. VR Passiva</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Anno : </source>
+        <translation>Jahr : </translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Azzera importi</source>
+        <translation>Beträge auf Null setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>Conto Economico</source>
+        <translation>Erfolgsrechnung</translation>
+    </message>
+    <message>
+        <source>Conto del Patrimonio</source>
+        <translation>Vermögensrechnung</translation>
+    </message>
+    <message>
+        <source>Prospetto di Conciliazione</source>
+        <translation>Überleitungsaufstellung</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Bisogna Selezionare un centro di costro o deselezionare la scelta relativa</source>
+        <translation>Eine Kostenstelle auswählen oder die entsprechende Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source> Non è stato ancora generato il conto economico per l&apos;anno e/o Centro di Costo scelto/i</source>
+        <translation> Die Erfolgsrechnung für das gewählte Jahr bzw. die gewählte Kostenstelle wurde noch nicht erstellt</translation>
+    </message>
+    <message>
+        <source> Non è stato ancora generato il conto patrimonio per l&apos;anno scelto </source>
+        <translation> Die Vermögensrechnung für das gewählte Jahr wurde noch nicht erstellt </translation>
+    </message>
+    <message>
+        <source> Non è stato ancora generato il prospetto di conciliazione per l&apos;anno scelto </source>
+        <translation> Die Überleitungsaufstellung für das gewählte Jahr wurde noch nicht erstellt </translation>
+    </message>
+    <message>
+        <source>Non è possibile modificare il record</source>
+        <translation>Der Datensatz kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source> Sicuri di voler abbandonare le modifiche? </source>
+        <translation> Die Änderungen wirklich verwerfen? </translation>
+    </message>
+    <message>
+        <source>Questa operazione cancellerà tutti gli importi del conto.Sicuri di voler continuare? </source>
+        <translation>Dieser Vorgang löscht alle Beträge der Rechnung. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Questa operazione cancellerà tutti gli importi del prospetto.Sicuri di voler continuare? </source>
+        <translation>Dieser Vorgang löscht alle Beträge der Aufstellung. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::XmlCertificate</name>
+    <message>
+        <source>riga %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Schema %1.xsd non trovato</source>
+        <translation>Schema %1.xsd nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Schema %1.xsd non leggibile</source>
+        <translation>Schema %1.xsd nicht lesbar</translation>
+    </message>
+    <message>
+        <source>documento non valido</source>
+        <translation>ungültiges Dokument</translation>
+    </message>
+    <message>
+        <source>Codice ISTAT dell&apos;ente non leggibile dal nome utente dell&apos;ente (caratteri da 7 a 12).</source>
+        <translation>ISTAT-Kennziffer der Körperschaft aus dem Benutzernamen der Körperschaft nicht lesbar (Zeichen 7 bis 12).</translation>
+    </message>
+    <message>
+        <source>Nessuna riga per il certificato: il file non è stato generato.</source>
+        <translation>Keine Zeilen für die Bescheinigung: die Datei wurde nicht erstellt.</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Esiste già un file Xml per la selezione effettuata.Si desidera rigenerarlo?</source>
+        <translation>Für die getroffene Auswahl gibt es bereits eine Xml-Datei. Neu erstellen?</translation>
+    </message>
+    <message>
+        <source>Nessun programma per aprire il file %1</source>
+        <translation>Kein Programm zum Öffnen der Datei %1</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Il file %1 non è valido secondo lo schema %2.xsd:
+%3</source>
+        <translation>Die Datei %1 ist nach dem Schema %2.xsd nicht gültig:
+%3</translation>
+    </message>
+    <message>
+        <source>Il file %1 è valido secondo lo schema %2.xsd.</source>
+        <translation>Die Datei %1 ist nach dem Schema %2.xsd gültig.</translation>
+    </message>
+    <message>
+        <source>Il file %1 non è stato validato: schema %2.xsd non trovato.</source>
+        <translation>Die Datei %1 wurde nicht geprüft: Schema %2.xsd nicht gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormCouncilApproval</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Numero Delibera Consiglio</source>
+        <translation>Nummer Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source>Data Delibera Consiglio</source>
+        <translation>Datum Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source> Approvazione Bilancio Previsione Consiglio </source>
+        <translation> Genehmigung des Haushaltsvoranschlags durch den Rat </translation>
+    </message>
+    <message>
+        <source> Approvazione del Conto del Bilancio </source>
+        <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormInfoBase</name>
+    <message>
+        <source>Popolazione</source>
+        <translation>Bevölkerung</translation>
+    </message>
+    <message>
+        <source>Dipendenti</source>
+        <translation>Bedienstete</translation>
+    </message>
+    <message>
+        <source>U.tà immobiliari</source>
+        <translation>Immobilieneinheiten</translation>
+    </message>
+    <message>
+        <source>Km Strade</source>
+        <translation>Km Straßen</translation>
+    </message>
+    <message>
+        <source>Km Strade illuminate</source>
+        <translation>Km beleuchtete Straßen</translation>
+    </message>
+    <message>
+        <source> Dati della categoria </source>
+        <translation> Daten der Kategorie </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaIndicatori</name>
+    <message>
+        <source>PARAMETRO DI EFFICACIA</source>
+        <translation>WIRKUNGSPARAMETER</translation>
+    </message>
+    <message>
+        <source>PARAMETRO DI EFFICIENZA</source>
+        <translation>LEISTUNGSPARAMETER</translation>
+    </message>
+    <message>
+        <source>PROVENTI</source>
+        <translation>EINKÜNFTE</translation>
+    </message>
+    <message>
+        <source> Servizi indispensabili per comuni ed unioni di comuni </source>
+        <translation> Unerlässliche Dienste der Gemeinden und Gemeindenverbunde </translation>
+    </message>
+    <message>
+        <source>Servizi diversi per comuni
+ed unioni di comuni</source>
+        <translation>Sonstige Dienste der Gemeinden
+und Gemeindenverbunde</translation>
+    </message>
+    <message>
+        <source>Servizi a domanda individuale
+per comuni ed unioni di comuni</source>
+        <translation>Dienste auf Einzelnachfrage
+der Gemeinden und Gemeindenverbunde</translation>
+    </message>
+    <message>
+        <source>Indicatori Finanziari
+ed Economici Generali</source>
+        <translation>Allgemeine Finanz-
+und Wirtschaftsindikatoren</translation>
+    </message>
+    <message>
+        <source>INDICATORE</source>
+        <translation>INDIKATOR</translation>
+    </message>
+    <message>
+        <source>INDICATORI DELL&apos;ENTRATA</source>
+        <translation>EINNAHMENINDIKATOREN</translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;anno di riferimento della stampa</source>
+        <translation>Das Bezugsjahr des Drucks auswählen</translation>
+    </message>
+    <message>
+        <source>Ricalcola importi</source>
+        <translation>Beträge neu berechnen</translation>
+    </message>
+    <message>
+        <source>Selezionare gli anni precedenti per modificare i relativi importi</source>
+        <translation>Die Vorjahre auswählen, um deren Beträge zu ändern</translation>
+    </message>
+    <message>
+        <source>Utilizzare le frecce per scorrere i dati</source>
+        <translation>Mit den Pfeilen durch die Daten blättern</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Lingue</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>NON PRESENTE</source>
+        <translation>NICHT VORHANDEN</translation>
+    </message>
+    <message>
+        <source>Risultato</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>ANNO DI RIFERIMENTO </source>
+        <translation>BEZUGSJAHR </translation>
+    </message>
+    <message>
+        <source>Dati non trovati per l&apos;anno selezionato</source>
+        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
@@ -40904,6 +34210,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Creditore </source>
         <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
     </message>
     <message>
         <source>Dati da Inserire sulla Stampa</source>
@@ -41317,6 +34631,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Vorname</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Ricerche</source>
         <translation>Suchen</translation>
     </message>
@@ -41386,6 +34704,281 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>770S</source>
         <translation>770S</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaLettVersRit</name>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Druckart</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un tipo di ritenuta.</source>
+        <translation>Bitte mindestens eine Einbehaltsart auswählen.</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TWithholdingPrintForm</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ritenuta</source>
+        <translation>Einbehalt</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Mandato </source>
+        <translation> Zahlungsanweisung </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Nome Creditore</source>
+        <translation>Name des Gläubigers</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Kode des Gläubigers</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaRitPerCred</name>
+    <message>
+        <source>Stampa centri di costo</source>
+        <translation>Kostenstellen drucken</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaElContrRit</name>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormTipiRitenute</name>
+    <message>
+        <source>Erariali</source>
+        <translation>Staatlich</translation>
+    </message>
+    <message>
+        <source>I.N.P.S.</source>
+        <translation>NISF (I.N.P.S.)</translation>
+    </message>
+    <message>
+        <source>Altre ( Regionale - Provinciale - Comunale )</source>
+        <translation>Andere ( Regional - Provinzial - Kommunal )</translation>
+    </message>
+    <message>
+        <source>Manuale</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Split Payment/Reverse Charge Rilevante IVA</source>
+        <translation>Split Payment/Reverse Charge MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source>Split Payment NON Rilevante IVA</source>
+        <translation>Split Payment NICHT MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source> Tipo di ritenuta </source>
+        <translation> Einbehaltsart </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Quadro 770</source>
+        <translation>Vordruck 770, Abschnitt</translation>
+    </message>
+    <message>
+        <source>Assoggettabile a ritenuta</source>
+        <translation>Einbehaltspflichtig</translation>
+    </message>
+    <message>
+        <source>Applicabile alla ritenuta</source>
+        <translation>Auf den Einbehalt anwendbar</translation>
+    </message>
+    <message>
+        <source>Rilevante al calcolo INPS</source>
+        <translation>Relevant für die INPS-Berechnung</translation>
+    </message>
+    <message>
+        <source>Regionale 1°</source>
+        <translation>Regional 1°</translation>
+    </message>
+    <message>
+        <source>Provinciale</source>
+        <translation>Provinzial</translation>
+    </message>
+    <message>
+        <source>Comunale</source>
+        <translation>Kommunal</translation>
+    </message>
+    <message>
+        <source> Capitoli Collegati </source>
+        <translation> Verbundene Kapitel </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>C. di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Duplica Capitoli</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
+        <source> L&apos;eventuale collegamento ai capitoli verrà cancellato. Sicuri di voler continuare? </source>
+        <translation> Die Verbindung zu den Kapiteln wird gelöscht. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell&apos;esercizio %1.</source>
+        <translation>Die mit allen Einbehalten des Haushaltsjahres %1 verbundenen Angaben werden, wo möglich, dupliziert.</translation>
+    </message>
+    <message>
+        <source>Duplicazione completata correttamente.</source>
+        <translation>Duplizierung erfolgreich abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Duplicazione non eseguita.</source>
+        <translation>Duplizierung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Codice tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Assoggettabile</source>
+        <translation>Steuerpflichtig</translation>
+    </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Rilevante INPS</source>
+        <translation>INPS-relevant</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
     </message>
 </context>
 <context>
@@ -42003,6 +35596,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Außenstelle des C.A.F.</translation>
     </message>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>Indicare l&apos;anno della dichiarazione con quattro cifre.</source>
         <translation>Das Erklärungsjahr mit vier Ziffern angeben.</translation>
     </message>
@@ -42109,6 +35706,2582 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Dati non trovati.</source>
         <translation>Keine Daten gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormAnagrMutuo</name>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Con Mandato</source>
+        <translation>Mit Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Senza Mandato</source>
+        <translation>Ohne Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Rata</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Über...</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Duplica Cdc Zorak</source>
+        <translation>Zorak-KoSt duplizieren</translation>
+    </message>
+    <message>
+        <source>Aggancia Capitoli/Impegni</source>
+        <translation>Kapitel/Zweckbindungen zuordnen</translation>
+    </message>
+    <message>
+        <source>Duplica Capitoli</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Attenzione! Sbloccare la posizione selezionata significa renderla modificabile.</source>
+        <translation>Achtung! Die gewählte Position freizugeben heißt, sie änderbar zu machen.</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Tilgungsplan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Capit. Nominale</source>
+        <translation>Nennkapital</translation>
+    </message>
+    <message>
+        <source>Cod.Ente Mut.</source>
+        <translation>Kod. Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Data Conc.</source>
+        <translation>Datum Gewährung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Datum Beginn</translation>
+    </message>
+    <message>
+        <source>Data Scad.Rata</source>
+        <translation>Fälligkeit Rate</translation>
+    </message>
+    <message>
+        <source>Debito Residuo</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione Mutuo</source>
+        <translation>Beschreibung Darlehen</translation>
+    </message>
+    <message>
+        <source>Durata</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>Durata(Anni)</source>
+        <translation>Laufzeit(Jahre)</translation>
+    </message>
+    <message>
+        <source>Ente Mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Gestione Anagrafica Mutui</source>
+        <translation>Verwaltung Darlehensverzeichnis</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>N° Rata</source>
+        <translation>Nr. Rate</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Pos.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Posizione</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Posizione Importata</source>
+        <translation>Importierte Position</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Saggio</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Sblocca Posizione</source>
+        <translation>Position freigeben</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Capitoli / Impegni</source>
+        <translation>Kapitel / Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Rata n. %1 cancellata.</source>
+        <translation>Rate Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Quota della rata n. %1 cancellata.</source>
+        <translation>Anteil der Rate Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Rata n. %1 salvata.</source>
+        <translation>Rate Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Quota della rata n. %1 salvata.</source>
+        <translation>Anteil der Rate Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Mutuo %1 salvato.</source>
+        <translation>Darlehen %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Mutuo %1 cancellato.</source>
+        <translation>Darlehen %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento a rate costanti calcolato: %1 rate.</source>
+        <translation>Tilgungsplan mit gleichbleibenden Raten berechnet: %1 Raten.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormEntiMut</name>
+    <message>
+        <source> Enti mutuanti </source>
+        <translation> Darlehensgeber </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::PettyCashForms</name>
+    <message>
+        <source>Attenzione le date scelte sono incoerenti</source>
+        <translation>Achtung, die gewählten Daten sind widersprüchlich</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TDMGenMandRatScad</name>
+    <message>
+        <source>la quota non ha un impegno o un importo</source>
+        <translation>die Quote hat keine Zweckbindung oder keinen Betrag</translation>
+    </message>
+    <message>
+        <source>l&apos;impegno della quota è annullato</source>
+        <translation>die Zweckbindung der Quote ist annulliert</translation>
+    </message>
+    <message>
+        <source>l&apos;ente mutuante non ha un creditore</source>
+        <translation>die darlehensgebende Körperschaft hat keinen Gläubiger</translation>
+    </message>
+    <message>
+        <source>nessun dettaglio dell&apos;impegno ha l&apos;importo della quota da liquidare</source>
+        <translation>kein Detail der Zweckbindung hat den Betrag der Quote zur Liquidierung frei</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormImportMutui</name>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il file non contiene rate da importare.</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei enthält keine zu importierenden Raten.</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei könnte fehlerhaft oder beschädigt sein</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata trovata una rata con numero negativo o zero, si prega contattare la Cassa Depositi e Prestiti.</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!In der Datei wurde eine Rate mit negativer Nummer oder Null gefunden, bitte wenden Sie sich an die Cassa Depositi e Prestiti.</translation>
+    </message>
+    <message>
+        <source>Cdp files (*.cdp)</source>
+        <translation>Cdp-Dateien (*.cdp)</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>File per l&apos;importazione</source>
+        <translation>Datei für den Import</translation>
+    </message>
+    <message>
+        <source>IMPORTAZIONE TERMINATA CORRETTAMENTE!</source>
+        <translation>IMPORT ERFOLGREICH BEENDET!</translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Importazione mutui</source>
+        <translation>Import Darlehen</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Riga %1, campo %2: &apos;%3&apos;</source>
+        <translation>Zeile %1, Feld %2: &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>Risultato dell&apos;importazione</source>
+        <translation>Ergebnis des Imports</translation>
+    </message>
+    <message>
+        <source>Scaricare i file dal sito della Cassa Depositi e Prestiti  - Definire l&apos;ente mutuante (CDP)  - Selezionare il file da importare e fare click su importa</source>
+        <translation>Die Dateien von der Website der Cassa Depositi e Prestiti herunterladen  - Den Darlehensgeber (CDP) festlegen  - Die zu importierende Datei wählen und auf Importieren klicken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormNumRateMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione: il numero di rate annuali da rimborsare deve essere compreso fra 1 e 12.</source>
+        <translation>Achtung: die Anzahl der jährlich zu tilgenden Raten muss zwischen 1 und 12 liegen.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Inserire il numero di rate</source>
+        <translation>Anzahl der Raten eingeben,</translation>
+    </message>
+    <message>
+        <source>Numero di rate annuali</source>
+        <translation>Anzahl Raten pro Jahr</translation>
+    </message>
+    <message>
+        <source>annuali da rimborsare</source>
+        <translation>die jährlich zu tilgen sind</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormStampaMutui</name>
+    <message>
+        <source> Ente Mutuante</source>
+        <translation> Darlehensgeber</translation>
+    </message>
+    <message>
+        <source> Esercizio</source>
+        <translation> Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Posizione</source>
+        <translation> Position</translation>
+    </message>
+    <message>
+        <source> Tipologia stampa</source>
+        <translation> Art des Drucks</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormGenMandRatScad</name>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source> Dati del mandato </source>
+        <translation> Daten des Zahlungsauftrags </translation>
+    </message>
+    <message>
+        <source> Dati del capitolo </source>
+        <translation> Daten des Kapitels </translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source> Ente Mutuante </source>
+        <translation> Darlehensgeber </translation>
+    </message>
+    <message>
+        <source> - Mutuo </source>
+        <translation> - Darlehen </translation>
+    </message>
+    <message>
+        <source> - Oggetto : </source>
+        <translation> - Gegenstand : </translation>
+    </message>
+    <message>
+        <source> - Rata </source>
+        <translation> - Rate </translation>
+    </message>
+    <message>
+        <source> AL </source>
+        <translation> BIS </translation>
+    </message>
+    <message>
+        <source> Rate in scadenza </source>
+        <translation> Fällige Raten </translation>
+    </message>
+    <message>
+        <source> con scadenza il </source>
+        <translation> fällig am </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> di </source>
+        <translation> zu </translation>
+    </message>
+    <message>
+        <source> per </source>
+        <translation> für </translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti dai quali generare i mandati.</source>
+        <translation>Die Bewegungen, aus denen die Zahlungsanweisungen erstellt werden, müssen gewählt werden.</translation>
+    </message>
+    <message>
+        <source>Controllo disponibilità</source>
+        <translation>Verfügbarkeit prüfen</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Genera Mandati</source>
+        <translation>Zahlungsanweisungen erstellen</translation>
+    </message>
+    <message>
+        <source>Generazione dei Mandati</source>
+        <translation>Erstellung der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Generazione guidata dei mandati relativi alle Rate in scadenza.</source>
+        <translation>Geführte Erstellung der Zahlungsanweisungen für die fälligen Raten.</translation>
+    </message>
+    <message>
+        <source>Intervallo di tempo errato</source>
+        <translation>Falscher Zeitraum</translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Erstellte Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Movimenti con disponibilità</source>
+        <translation>Bewegungen mit Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Movimenti senza disponibilità</source>
+        <translation>Bewegungen ohne Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Non ci sono rate in scadenza a disposizione per l&apos;esercizio di competenza</source>
+        <translation>Für das Haushaltsjahr sind keine fälligen Raten vorhanden</translation>
+    </message>
+    <message>
+        <source>Non sono stati generati mandati per i movimenti scelti.</source>
+        <translation>Für die gewählten Bewegungen wurden keine Zahlungsanweisungen erstellt.</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>Posizione </source>
+        <translation>Position </translation>
+    </message>
+    <message>
+        <source>Premere Avanti per vedere tutte le rate dell&apos;esercizio in corso.</source>
+        <translation>Weiter drücken, um alle Raten des laufenden Haushaltsjahres zu sehen.</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interesse</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>RATE IN SCADENZA DAL </source>
+        <translation>FÄLLIGE RATEN VOM </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle wählen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>da Rate in Scadenza</source>
+        <translation>aus fälligen Raten</translation>
+    </message>
+    <message>
+        <source>Dettagli della quota</source>
+        <translation>Einzelheiten der Quote</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>VSt.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Voce economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt.</translation>
+    </message>
+    <message>
+        <source>Tasto destro per esportare i dati</source>
+        <translation>Rechtsklick, um die Daten zu exportieren</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormCapImpMutui</name>
+    <message>
+        <source>Data Conc.</source>
+        <translation>Datum Gewährung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Capit. Nominale</source>
+        <translation>Nennkapital</translation>
+    </message>
+    <message>
+        <source>Durata(Anni)</source>
+        <translation>Laufzeit(Jahre)</translation>
+    </message>
+    <message>
+        <source>Saggio</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Assegna C.di C.</source>
+        <translation>KoSt zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Cap.</source>
+        <translation>Kap. zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Dest.</source>
+        <translation>Zweck zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Imp.</source>
+        <translation>Zweckb. zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna/Cancella</source>
+        <translation>Zuordnen/Löschen</translation>
+    </message>
+    <message>
+        <source>Assegnazione Capitoli/Impegni</source>
+        <translation>Zuordnung Kapitel/Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt</translation>
+    </message>
+    <message>
+        <source>Cancella C.di C.</source>
+        <translation>KoSt löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Cap.</source>
+        <translation>Kap. löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Dest.</source>
+        <translation>Zweck löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Imp.</source>
+        <translation>Zweckb. löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Cod.Ente Mut.</source>
+        <translation>Kod. Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Destinazione capitolo</source>
+        <translation>Zweckbestimmung Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Nessun mutuo selezionato: scegliere i mutui da assegnare.</source>
+        <translation>Kein Darlehen gewählt: die zuzuordnenden Darlehen wählen.</translation>
+    </message>
+    <message>
+        <source>Nessun mutuo è stato aggiornato.</source>
+        <translation>Kein Darlehen wurde aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Operazione terminata con successo</source>
+        <translation>Vorgang erfolgreich beendet</translation>
+    </message>
+    <message>
+        <source>Pos.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle wählen</translation>
+    </message>
+    <message>
+        <source>Sono stati aggiornati soltanto i mutui: %1</source>
+        <translation>Nur diese Darlehen wurden aktualisiert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormDlgDuplCapMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancella i collegamenti presenti</source>
+        <translation>Vorhandene Verknüpfungen löschen</translation>
+    </message>
+    <message>
+        <source>Cancellare i collegamenti delle rate dell&apos;esercizio %1?</source>
+        <translation>Die Verknüpfungen der Raten des Haushaltsjahres %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicazione Capitoli</source>
+        <translation>Duplizieren der Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Opzioni</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Riporta i collegamenti presenti</source>
+        <translation>Vorhandene Verknüpfungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;esercizio a partire dal quale verranno duplicati i capitoli </source>
+        <translation>Das Haushaltsjahr wählen, ab dem die Kapitel </translation>
+    </message>
+    <message>
+        <source>per l&apos;esercizio successivo</source>
+        <translation>für das folgende Haushaltsjahr dupliziert werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormStampaQuoteMutui</name>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source> Capitolo</source>
+        <translation> Kapitel</translation>
+    </message>
+    <message>
+        <source> Cod. Meccanografico</source>
+        <translation> Mechanografischer Kodex</translation>
+    </message>
+    <message>
+        <source> Ente Mutuante</source>
+        <translation> Darlehensgeber</translation>
+    </message>
+    <message>
+        <source> Esercizio</source>
+        <translation> Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Posizione</source>
+        <translation> Position</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormDlgDuplCdcZorakMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Data Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicazione Cdc Zorak</source>
+        <translation>Duplizieren der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak </source>
+        <translation>Das Fälligkeitsdatum wählen, ab dem die Zorak-Kostenstellen dupliziert werden </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaEntr_Spese</name>
+    <message>
+        <source>Esercizio %1</source>
+        <translation>Haushaltsjahr %1</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Valuta </source>
+        <translation> Währung </translation>
+    </message>
+    <message>
+        <source>Altre</source>
+        <translation>Weitere</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima nel Browser dell'xml</source>
+        <translation>Vorschau des Xml im Browser</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts nicht gültig oder nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodes</translation>
+    </message>
+    <message>
+        <source>Codici di bilancio</source>
+        <translation>Haushaltskodes</translation>
+    </message>
+    <message>
+        <source>Creazione XML</source>
+        <translation>XML-Erstellung</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati.Verrà generato un xml con i totali a 0</source>
+        <translation>Keine Daten gefunden. Es wird ein Xml mit Summen 0 erstellt</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Rechnung gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Aufschlüsselung nach Kapiteln</translation>
+    </message>
+    <message>
+        <source>Euro €</source>
+        <translation>Euro €</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla provincia autonoma</source>
+        <translation>Vom Land übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla regione</source>
+        <translation>Von der Region übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Lire £</source>
+        <translation>Lire £</translation>
+    </message>
+    <message>
+        <source>Movimentati</source>
+        <translation>Bewegte</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
+    </message>
+    <message>
+        <source>Principali</source>
+        <translation>Hauptdrucke</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Selezione di : </source>
+        <translation>Auswahl nach: </translation>
+    </message>
+    <message>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Spese particolari</source>
+        <translation>Besondere Ausgaben</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Utilizzo fondi da parte di organismi comunitari e internazionali</source>
+        <translation>Verwendung von Mitteln gemeinschaftlicher und internationaler Einrichtungen</translation>
+    </message>
+    <message>
+        <source>Valida Xml generato</source>
+        <translation>Erstelltes Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormCausaliEconomato</name>
+    <message>
+        <source>Gestione Causali Economato</source>
+        <translation>Verwaltung der Ökonomatsgründe</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgDettBEc</name>
+    <message>
+        <source> Dati del Buono</source>
+        <translation> Daten des Belegs</translation>
+    </message>
+    <message>
+        <source>Buono n°</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>Emesso il </source>
+        <translation>Ausgestellt am </translation>
+    </message>
+    <message>
+        <source>Importo Totale Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source> Dati Dettaglio Buono</source>
+        <translation> Daten der Belegzeile</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo Dettaglio Buono</source>
+        <translation>Betrag der Belegzeile</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Collegamento alla Contabilità Finanziaria</source>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Acc. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source> Fattura Collegata </source>
+        <translation> Verbundene Rechnung </translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Svuota campi filtro</source>
+        <translation>Filterfelder leeren</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Spesa</source>
+        <translation>Verwaltung Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Entrata</source>
+        <translation>Verwaltung Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Dettaglio Buono Spesa</source>
+        <translation>Zeile Ausgabenbeleg</translation>
+    </message>
+    <message>
+        <source>Dettaglio Buono Entrata</source>
+        <translation>Zeile Einnahmenbeleg</translation>
+    </message>
+    <message>
+        <source>Dati non Inseriti correttamente</source>
+        <translation>Daten nicht korrekt eingegeben</translation>
+    </message>
+    <message>
+        <source>Gestione Centri ZORAK</source>
+        <translation>Verwaltung ZORAK-Stellen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormBec</name>
+    <message>
+        <source>Attenzione!Non è stato selezionato nessuno buono.</source>
+        <translation>Achtung! Es wurde kein Beleg ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Anagr. Creditori</source>
+        <translation>Gläubigerregister</translation>
+    </message>
+    <message>
+        <source>Anagr. Debitori</source>
+        <translation>Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Cassa Economale</source>
+        <translation>Ökonomatskasse</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitori</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source> Dati del Buono </source>
+        <translation> Daten des Belegs </translation>
+    </message>
+    <message>
+        <source> Note </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Buoni</source>
+        <translation>Belegassistent</translation>
+    </message>
+    <message>
+        <source>Buoni Entrata</source>
+        <translation>Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Buoni Spesa</source>
+        <translation>Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>C.D.R. Rich.</source>
+        <translation>Anford. Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>Eliminare il dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
+        <translation>Das Löschen der Zeile löscht den Beleg. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Emesso il </source>
+        <translation>Ausgestellt am </translation>
+    </message>
+    <message>
+        <source>Esercizio di registrazione : </source>
+        <translation>Buchungsjahr : </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Entrata</source>
+        <translation>Verwaltung Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Spesa</source>
+        <translation>Verwaltung Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni</source>
+        <translation>Verwaltung Belege</translation>
+    </message>
+    <message>
+        <source>Il buono è stato contabilizzato, quindi non può essere modificato.</source>
+        <translation>Der Beleg wurde abgerechnet und kann daher nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>L&apos;eliminazione del dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
+        <translation>Das Löschen der Zeile löscht auch den Beleg. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Nessun Buono selezionato</source>
+        <translation>Kein Beleg ausgewählt</translation>
+    </message>
+    <message>
+        <source>Non Assegnato</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N°  Buono</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>N°  Fattura Collegata</source>
+        <translation>Nr. verbundene Rechnung</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Stampato nel rendiconto n°</source>
+        <translation>Gedruckt in der Abrechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Totale Importo Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Accert. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+    <message>
+        <source>Mandato Generato dal buono</source>
+        <translation>Vom Kassenbeleg erzeugte Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale Generata dal buono</source>
+        <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 inserito.</source>
+        <translation>Schein Nr. %1 eingefügt.</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 salvato.</source>
+        <translation>Schein Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 cancellato.</source>
+        <translation>Schein Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Dettaglio del buono n. %1 salvato.</source>
+        <translation>Zeile des Scheins Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Dettaglio del buono n. %1 cancellato.</source>
+        <translation>Zeile des Scheins Nr. %1 gelöscht.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormGestCassa</name>
+    <message>
+        <source> Dati della Cassa </source>
+        <translation> Daten der Kasse </translation>
+    </message>
+    <message>
+        <source>ABI</source>
+        <translation>ABI</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
+        <translation>Achtung. Für die Berechnung sind ABI, CAB und Konto anzugeben.</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN.</source>
+        <translation>Achtung. Für die Berechnung sind der Ländercode und die BBAN anzugeben.</translation>
+    </message>
+    <message>
+        <source>BBAN</source>
+        <translation>BBAN</translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Buoni Reintegrati</source>
+        <translation>Erstattete Belege</translation>
+    </message>
+    <message>
+        <source>Buoni non Reintegrati</source>
+        <translation>Nicht erstattete Belege</translation>
+    </message>
+    <message>
+        <source>C/C Postale</source>
+        <translation>Postkonto</translation>
+    </message>
+    <message>
+        <source>CAB</source>
+        <translation>CAB</translation>
+    </message>
+    <message>
+        <source>CIN</source>
+        <translation>CIN</translation>
+    </message>
+    <message>
+        <source>Calcola CIN</source>
+        <translation>CIN berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola CheckDigit</source>
+        <translation>Prüfziffern berechnen</translation>
+    </message>
+    <message>
+        <source>Casse di Entrata</source>
+        <translation>Einnahmenkassen</translation>
+    </message>
+    <message>
+        <source>Casse di Spesa</source>
+        <translation>Ausgabenkassen</translation>
+    </message>
+    <message>
+        <source>Check Digit</source>
+        <translation>Prüfziffern</translation>
+    </message>
+    <message>
+        <source>Cod. Paese</source>
+        <translation>Ländercode</translation>
+    </message>
+    <message>
+        <source>Contante</source>
+        <translation>Bargeld</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; di Cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Posta</source>
+        <translation>Post</translation>
+    </message>
+    <message>
+        <source>Tipo deposito</source>
+        <translation>Art der Verwahrung</translation>
+    </message>
+    <message>
+        <source>Totale Cassa</source>
+        <translation>Kasse gesamt</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Collega Prel./Vers.</source>
+        <translation>Entn./Einz. verbinden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del prelievo selezionato?</source>
+        <translation>Löschen der ausgewählten Entnahme bestätigen?</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Prelievi assegnati</source>
+        <translation>Zugewiesene Entnahmen</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>Nazione di appartenenza della banca</source>
+        <translation>Staat, dem die Bank angehört</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>Buoni Scaricati</source>
+        <translation>Entlastete Belege</translation>
+    </message>
+    <message>
+        <source>PRELIEVI</source>
+        <translation>ENTNAHMEN</translation>
+    </message>
+    <message>
+        <source>VERSAMENTI</source>
+        <translation>EINZAHLUNGEN</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del versamento selezionato?</source>
+        <translation>Löschen der ausgewählten Einzahlung bestätigen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormNewBec</name>
+    <message>
+        <source> Note </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Accert. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione data di lavoro non congruente con gli impegni già esistenti</source>
+        <translation>Achtung: Arbeitsdatum passt nicht zu den bestehenden Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Buoni</source>
+        <translation>Belegassistent</translation>
+    </message>
+    <message>
+        <source>Buono Effettivo</source>
+        <translation>Effektiver Beleg</translation>
+    </message>
+    <message>
+        <source>Buono con Generazione Automatica dell&apos;impegno</source>
+        <translation>Beleg mit automatischer Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Buono da Cauzione</source>
+        <translation>Kautionsbeleg</translation>
+    </message>
+    <message>
+        <source>Buono da Impegno Esistente</source>
+        <translation>Beleg auf bestehende Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Buono di Anticipo Contante</source>
+        <translation>Barvorschussbeleg</translation>
+    </message>
+    <message>
+        <source>C.D.R. Rich.</source>
+        <translation>Anford. Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati del buono</source>
+        <translation>Daten des Belegs</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Disp. ad accertare</source>
+        <translation>Verfügbar festzustellen</translation>
+    </message>
+    <message>
+        <source>Disp. ad impegnare</source>
+        <translation>Verfügbar zweckzubinden</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni</source>
+        <translation>Verwaltung Belege</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Importo Totale Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>La data restituita non è una data valida: %1</source>
+        <translation>Das zurückgegebene Datum ist kein gültiges Datum: %1</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Akt. Ansatz</translation>
+    </message>
+    <message>
+        <source>Testata Impegno</source>
+        <translation>Kopf der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tipologia Buono</source>
+        <translation>Belegart</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Totali sulla cassa</source>
+        <translation>Summen zur Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. Prel. Cassa</source>
+        <translation>Kassenentnahme</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Reintegrati</source>
+        <translation>Erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Non Reintegrati</source>
+        <translation>Nicht erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. Disp. Cassa</source>
+        <translation>Verfügbar in der Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Scaricati</source>
+        <translation>Entlastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilità di cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Calcola la disponibilità di cassa</source>
+        <translation>Kassenbestand berechnen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Disponibilità capitolo</source>
+        <translation>Verfügbarkeit des Kapitels</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Disp. Impegnare</source>
+        <translation>Verfügbar zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Collegamento alla Contabilità Finanziaria</source>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source> Fattura Collegata </source>
+        <translation> Verbundene Rechnung </translation>
+    </message>
+    <message>
+        <source>Gestione Centri Zorak</source>
+        <translation>Verwaltung Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Apre la dialog per la gestione dei Centri Zorak</source>
+        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Dati del Buono</source>
+        <translation>Daten des Kassenbelegs</translation>
+    </message>
+    <message>
+        <source>N.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgQuota</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati del Prelievo</source>
+        <translation>Daten der Entnahme</translation>
+    </message>
+    <message>
+        <source>Dati della Cassa</source>
+        <translation>Daten der Kasse</translation>
+    </message>
+    <message>
+        <source>Dettaglio Cassa</source>
+        <translation>Kassenanteil</translation>
+    </message>
+    <message>
+        <source>Dettaglio Prelievo</source>
+        <translation>Entnahmeanteil</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>PRELIEVO</source>
+        <translation>ENTNAHME</translation>
+    </message>
+    <message>
+        <source>VERSAMENTO</source>
+        <translation>EINZAHLUNG</translation>
+    </message>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TDMInventario</name>
+    <message>
+        <source>Acquisto</source>
+        <translation>Kauf</translation>
+    </message>
+    <message>
+        <source>Costruzione</source>
+        <translation>Bau</translation>
+    </message>
+    <message>
+        <source>Altro</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Predisposto</source>
+        <translation>Vorbereitet</translation>
+    </message>
+    <message>
+        <source>In Inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori Inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>In Attesa di Cessazione</source>
+        <translation>Abgang ausstehend</translation>
+    </message>
+    <message>
+        <source>Attesa di Cessazione</source>
+        <translation>Abgang ausstehend</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgCredDeb</name>
+    <message>
+        <source>Comune di Nascita
+( Italiano )</source>
+        <translation>Geburtsgemeinde
+( Italienisch )</translation>
+    </message>
+    <message>
+        <source>Anagrafica Creditori/Debitori</source>
+        <translation>Gläubiger/Schuldner</translation>
+    </message>
+    <message>
+        <source>Codice Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Invio avviso di pagamento</source>
+        <translation>Zahlungsavis senden</translation>
+    </message>
+    <message>
+        <source>Dati Identificativi</source>
+        <translation>Kenndaten</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Cellulare</source>
+        <translation>Mobiltelefon</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source> Dati Persona Fisica </source>
+        <translation> Daten natürliche Person </translation>
+    </message>
+    <message>
+        <source> Sesso </source>
+        <translation> Geschlecht </translation>
+    </message>
+    <message>
+        <source>Data di Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Comune di Nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Stato Estero</source>
+        <translation>Ausland</translation>
+    </message>
+    <message>
+        <source> Dati Fiscali </source>
+        <translation> Steuerdaten </translation>
+    </message>
+    <message>
+        <source>Calcola codice fiscale</source>
+        <translation>Steuernummer berechnen</translation>
+    </message>
+    <message>
+        <source>Omocodice</source>
+        <translation>Homocodice</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Partita IVA</source>
+        <translation>MwSt.-Nummer</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Ruoli Inventario</source>
+        <translation>Inventarrollen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Rag. Sociale</source>
+        <translation>Firmenname</translation>
+    </message>
+    <message>
+        <source>Diversi</source>
+        <translation>Sonstige</translation>
+    </message>
+    <message>
+        <source>Residenza</source>
+        <translation>Wohnsitz</translation>
+    </message>
+    <message>
+        <source>Domicilio Fiscale</source>
+        <translation>Steuerdomizil</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Nessun dato selezionato.</source>
+        <translation>Keine Daten ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
+        <translation>Achtung! Die Daten reichen zur Berechnung der Steuernummer nicht aus. Nachname, Vorname, Geburtsdatum und Geburtsort angeben</translation>
+    </message>
+    <message>
+        <source>Fisica</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>Giuridica</source>
+        <translation>Juristisch</translation>
+    </message>
+    <message>
+        <source>Italiana</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Estera</source>
+        <translation>Ausländisch</translation>
+    </message>
+    <message>
+        <source>Maschio</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femmina</source>
+        <translation>Weiblich</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaVerbali</name>
+    <message>
+        <source>Selezione</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormVerbali</name>
+    <message>
+        <source> Dati del verbale </source>
+        <translation> Daten der Niederschrift </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Specificare data e tipo del verbale.</source>
+        <translation>Datum und Art der Niederschrift angeben.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Calcola primo progressivo disponibile</source>
+        <translation>Erste freie Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Cod. Verbale</source>
+        <translation>Kode Niederschrift</translation>
+    </message>
+    <message>
+        <source>Cod. Funz.</source>
+        <translation>Beamt.-Kode</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kode Art</translation>
+    </message>
+    <message>
+        <source>Tipo Verbale</source>
+        <translation>Art der Niederschrift</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFrameRataMutuo</name>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Rata</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Calcola debito residuo</source>
+        <translation>Restschuld berechnen</translation>
+    </message>
+    <message>
+        <source>N° Rata</source>
+        <translation>Nr. Rate</translation>
+    </message>
+    <message>
+        <source>Data Scad.Rata</source>
+        <translation>Fälligkeit Rate</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Debito Residuo</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Attenzione!Il mutuo è stato importato. Ogni modifica non rispecchierà i dati ufficiali.</source>
+        <translation>Achtung! Das Darlehen wurde importiert. Jede Änderung entspricht nicht mehr den amtlichen Daten.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TQuotaPickers</name>
+    <message>
+        <source> Cap : E </source>
+        <translation> Kap : E </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFrameQuoteMutuo</name>
+    <message>
+        <source>Destinazione capitolo</source>
+        <translation>Zweckbestimmung Kapitel</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Raten</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Dati del capitolo / Impegno</source>
+        <translation>Daten des Kapitels / der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Capitolo </source>
+        <translation>Kapitel </translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione Centri Zorak</source>
+        <translation>Verwaltung Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Apre la dialog per la gestione dei Centri Zorak</source>
+        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalquote</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsquote</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Con Mandato</source>
+        <translation>Mit Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Senza Mandato</source>
+        <translation>Ohne Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
     </message>
 </context>
 <context>
@@ -42275,123 +38448,1852 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TFormStampaElContrRit</name>
+    <name>corvan::final_accounts::TFormAvDisav</name>
     <message>
-        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
-        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Vincolato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Finanziamento investimenti</source>
+        <translation>Investitionsfinanzierung</translation>
+    </message>
+    <message>
+        <source>Fondi di Ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Non Vincolato</source>
+        <translation>Nicht zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disavanzo</source>
+        <translation>Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>Mutui dei debiti fuori bilancio</source>
+        <translation>Darlehen für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Avanzo dei debiti fuori bilancio</source>
+        <translation>Überschuss für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Avanzo </source>
+        <translation>Überschuss </translation>
+    </message>
+    <message>
+        <source>Previsione</source>
+        <translation>Voranschlag</translation>
+    </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Disponibilità</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>TOTALE</source>
+        <translation>GESAMT</translation>
+    </message>
+    <message>
+        <source>Rendiconto </source>
+        <translation>Rechnungslegung </translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Riporta l'avanzo calcolato del rendiconto</source>
+        <translation>Den berechneten Überschuss der Rechnungslegung übernehmen</translation>
+    </message>
+    <message>
+        <source>Riporta il disavanzo calcolato del rendiconto</source>
+        <translation>Den berechneten Fehlbetrag der Rechnungslegung übernehmen</translation>
+    </message>
+    <message>
+        <source>Specificare la tipologia.</source>
+        <translation>Die Art angeben.</translation>
+    </message>
+    <message>
+        <source>Gli importi modificati e non confermati non saranno stampati e andranno persi. Continuare?</source>
+        <translation>Die geänderten und nicht bestätigten Beträge werden nicht gedruckt und gehen verloren. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Avanzo/Disavanzo riferito all'esercizio - </source>
+        <translation>Überschuss/Fehlbetrag bezogen auf das Haushaltsjahr - </translation>
+    </message>
+    <message>
+        <source>Cod.Fisc. </source>
+        <translation>St.Nr. </translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. </source>
+        <translation>MwSt.-Nr. </translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
+        <source>CANCELLAZIONE</source>
+        <translation>LÖSCHUNG</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TFormStampaLettVersRit</name>
+    <name>corvan::final_accounts::TFormDatiAggQDiff</name>
     <message>
-        <source>Tipo di stampa</source>
-        <translation>Druckart</translation>
+        <source>Quote oneri di urbanizzazione</source>
+        <translation>Anteile der Erschließungsbeiträge</translation>
     </message>
     <message>
-        <source>Sintetica</source>
-        <translation>Zusammenfassend</translation>
+        <source>Avanzo di amministrazione destinato a spese correnti</source>
+        <translation>Verwaltungsüberschuss für laufende Ausgaben</translation>
     </message>
     <message>
-        <source>Dettagliata</source>
-        <translation>Ausführlich</translation>
+        <source>Mutui per debiti fuori bilancio</source>
+        <translation>Darlehen für außerplanmäßige Schulden</translation>
     </message>
     <message>
-        <source>Ordine di stampa delle lingue</source>
-        <translation>Druckreihenfolge der Sprachen</translation>
+        <source>Quote di Capitale dei Mutui in Estinzione</source>
+        <translation>Kapitalanteile der zu tilgenden Darlehen</translation>
     </message>
     <message>
-        <source>Selezionare almeno un tipo di ritenuta.</source>
-        <translation>Bitte mindestens eine Einbehaltsart auswählen.</translation>
+        <source>Fondi Vincolati</source>
+        <translation>Zweckgebundene Fonds</translation>
+    </message>
+    <message>
+        <source>Fondi per Spese in Finanziamento in Conto Capitale</source>
+        <translation>Fonds für Kapitalausgaben</translation>
+    </message>
+    <message>
+        <source>Fondi di Ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Fondi non Vincolati</source>
+        <translation>Nicht zweckgebundene Fonds</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Dati per quadri riassuntivi di gestione</source>
+        <translation>Daten für die zusammenfassenden Übersichten der Gebarung</translation>
+    </message>
+    <message>
+        <source>Dati per quadri riassuntivi dei risultati differenziali</source>
+        <translation>Daten für die zusammenfassenden Übersichten der Differenzergebnisse</translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Previsioni iniziali</source>
+        <translation>Anfängliche Voranschläge</translation>
+    </message>
+    <message>
+        <source>Previsioni definitive</source>
+        <translation>Endgültige Voranschläge</translation>
+    </message>
+    <message>
+        <source>Accertamenti o Impegni</source>
+        <translation>Feststellungen oder Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Riscossioni o Pagamenti</source>
+        <translation>Einhebungen oder Zahlungen</translation>
+    </message>
+    <message>
+        <source>Residui Conservati</source>
+        <translation>Beibehaltene Rückstände</translation>
+    </message>
+    <message>
+        <source>Riscossi o Pagati</source>
+        <translation>Eingehoben oder bezahlt</translation>
+    </message>
+    <message>
+        <source>Residui Rimasti</source>
+        <translation>Verbliebene Rückstände</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserisci Atto</source>
+        <translation>Akt eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Atto</source>
+        <translation>Akt ändern</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Trova Atto</source>
+        <translation>Akt suchen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella riga selezionata</source>
+        <translation>Ausgewählte Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Quote di capitale dei mutui in estinzione calcolate</source>
+        <translation>Berechnete Kapitalanteile der zu tilgenden Darlehen</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Non si dispone dell'autorizzazione alla modifica.</source>
+        <translation>Keine Berechtigung zum Ändern.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TFormStampaRitPerCred</name>
+    <name>corvan::final_accounts::TFormStampaCons118</name>
     <message>
-        <source>Stampa centri di costo</source>
-        <translation>Kostenstellen drucken</translation>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Selezione Stampa</source>
+        <translation>Auswahl Druck</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Riepilogo Entrate - Titoli</source>
+        <translation>Übersicht Einnahmen - Titel</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Riepilogo Spese - Missioni</source>
+        <translation>Übersicht Ausgaben - Missionen</translation>
+    </message>
+    <message>
+        <source>Riepilogo Spese - Titoli</source>
+        <translation>Übersicht Ausgaben - Titel</translation>
+    </message>
+    <message>
+        <source>Quadro Generale Riassuntivo</source>
+        <translation>Allgemeine zusammenfassende Übersicht</translation>
+    </message>
+    <message>
+        <source>Equilibri di Bilancio</source>
+        <translation>Haushaltsgleichgewichte</translation>
+    </message>
+    <message>
+        <source>Risultato di amministrazione</source>
+        <translation>Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>Fondo Pluriennale Vincolato </source>
+        <translation>Zweckgebundener Mehrjahresfonds </translation>
+    </message>
+    <message>
+        <source>Fondo Crediti di Dubbia Esigibilità</source>
+        <translation>Fonds für zweifelhafte Forderungen</translation>
+    </message>
+    <message>
+        <source>Prospetto Entrate per categorie</source>
+        <translation>Übersicht Einnahmen nach Kategorien</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 1</source>
+        <translation>Ausgaben nach Makroagg. - Titel 1</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 2 e 3</source>
+        <translation>Ausgaben nach Makroagg. - Titel 2 und 3</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 4</source>
+        <translation>Ausgaben nach Makroagg. - Titel 4</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 7</source>
+        <translation>Ausgaben nach Makroagg. - Titel 7</translation>
+    </message>
+    <message>
+        <source>Riepilogo macroaggregati</source>
+        <translation>Übersicht Makroaggregate</translation>
+    </message>
+    <message>
+        <source>Accertamenti pluriennali</source>
+        <translation>Mehrjährige Feststellungen</translation>
+    </message>
+    <message>
+        <source>Impegni pluriennali</source>
+        <translation>Mehrjährige Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Spese - Funz. delegate dalle Regioni</source>
+        <translation>Ausgaben - Von den Regionen übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Spese - Utilizzo fondi Comunitari</source>
+        <translation>Ausgaben - Verwendung von EU-Mitteln</translation>
+    </message>
+    <message>
+        <source>Previsioni secondo il piano dei conti</source>
+        <translation>Ansätze nach dem Kontenplan</translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel aufgeschlüsselt</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Jahresabschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TFormTipiRitenute</name>
+    <name>corvan::final_accounts::TFormStampaQuadriRias</name>
     <message>
-        <source>Erariali</source>
-        <translation>Staatlich</translation>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
     </message>
     <message>
-        <source>I.N.P.S.</source>
-        <translation>NISF (I.N.P.S.)</translation>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
     </message>
     <message>
-        <source>Altre ( Regionale - Provinciale - Comunale )</source>
-        <translation>Andere ( Regional - Provinzial - Kommunal )</translation>
+        <source>Risultati Differenziali</source>
+        <translation>Differenzergebnisse</translation>
     </message>
     <message>
-        <source>Manuale</source>
-        <translation>Manuell</translation>
+        <source>Errore</source>
+        <translation>Fehler</translation>
     </message>
     <message>
-        <source>Split Payment/Reverse Charge Rilevante IVA</source>
-        <translation>Split Payment/Reverse Charge MwSt.-relevant</translation>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TSummaryPrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
     </message>
     <message>
-        <source>Split Payment NON Rilevante IVA</source>
-        <translation>Split Payment NICHT MwSt.-relevant</translation>
+        <source>Selezione Stampa</source>
+        <translation>Druckauswahl</translation>
     </message>
     <message>
-        <source> Tipo di ritenuta </source>
-        <translation> Einbehaltsart </translation>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
     </message>
     <message>
-        <source>Codice</source>
-        <translation>Code</translation>
+        <source>Anteprima nel Browser dell'xml</source>
+        <translation>Vorschau des Xml im Browser</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Valida Xml generato</source>
+        <translation>Erstelltes Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
+    </message>
+    <message>
+        <source>Creazione Xml</source>
+        <translation>XML-Erstellung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaQuadriRiasGest</name>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Pagamenti per azioni esecutive non regolarizzate al 31 dicembre</source>
+        <translation>Zum 31. Dezember nicht regularisierte Zahlungen aus Vollstreckungsmaßnahmen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Attenzione!</source>
+        <translation>Achtung!</translation>
+    </message>
+    <message>
+        <source>Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare</source>
+        <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaElRisorseXml</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Elenco Risorse</source>
+        <translation>Liste der Einnahmequellen</translation>
+    </message>
+    <message>
+        <source>Anno di riferimento</source>
+        <translation>Bezugsjahr</translation>
+    </message>
+    <message>
+        <source>Rigenera elenco risorse </source>
+        <translation>Liste der Einnahmequellen neu erstellen </translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>XML-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>XML in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>XML prüfen</translation>
+    </message>
+    <message>
+        <source>Res.cons. e stanz.</source>
+        <translation>Erh. Rückst. u. Ansätze</translation>
+    </message>
+    <message>
+        <source>Conto del tesoriere</source>
+        <translation>Rechnung des Schatzmeisters</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Servizio Esternalizzato</source>
+        <translation>Ausgelagerter Dienst</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Anno : </source>
+        <translation>Jahr : </translation>
+    </message>
+    <message>
+        <source> Elenco reimpostato </source>
+        <translation> Liste neu erstellt </translation>
+    </message>
+    <message>
+        <source> Dati non presenti </source>
+        <translation> Keine Daten vorhanden </translation>
+    </message>
+    <message>
+        <source> Sicuri di voler abbandonare le modifiche? </source>
+        <translation> Die Änderungen wirklich verwerfen? </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormTracciatiCert</name>
+    <message>
+        <source>1 - atto del consiglio comunale</source>
+        <translation>1 - Akt des Gemeinderats</translation>
+    </message>
+    <message>
+        <source>2 - atto del commissario straordinario</source>
+        <translation>2 - Akt des außerordentlichen Kommissärs</translation>
+    </message>
+    <message>
+        <source>3 - atto del commissario prefettizio</source>
+        <translation>3 - Akt des Regierungskommissärs</translation>
+    </message>
+    <message>
+        <source>4 - atto della commissione straordinaria</source>
+        <translation>4 - Akt der außerordentlichen Kommission</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Tracciati Certificati</source>
+        <translation>Datensätze der Bescheinigungen</translation>
+    </message>
+    <message>
+        <source>Generazione tracciati per i certificati</source>
+        <translation>Erstellung der Datensätze für die Bescheinigungen</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Bilancio di previsione</source>
+        <translation>Haushaltsvoranschlag</translation>
+    </message>
+    <message>
+        <source>Conto consuntivo</source>
+        <translation>Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>D.P.R. 194/1996 </source>
+        <translation>DPR 194/1996 </translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Ricalcolo e estrai XML</source>
+        <translation>Neu berechnen und XML erstellen</translation>
+    </message>
+    <message>
+        <source>Estrai XML</source>
+        <translation>XML erstellen</translation>
+    </message>
+    <message>
+        <source>Codice Ente</source>
+        <translation>Kennzahl der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Tipo di Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Per il conto consuntivo secondo il D.lgs. 118/2011 non è previsto alcun certificato.</source>
+        <translation>Für die Abschlussrechnung nach GvD 118/2011 ist keine Bescheinigung vorgesehen.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>tracciati XML Bilancio previsione </source>
+        <translation>XML-Datensätze Haushaltsvoranschlag </translation>
+    </message>
+    <message>
+        <source>Bilancio previsione </source>
+        <translation>Haushaltsvoranschlag </translation>
+    </message>
+    <message>
+        <source>Certificato al conto</source>
+        <translation>Bescheinigung zur Rechnung</translation>
+    </message>
+    <message>
+        <source>Elaborazione </source>
+        <translation>Verarbeitung </translation>
+    </message>
+    <message>
+        <source> terminata</source>
+        <translation> abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaParamDeficit</name>
+    <message>
+        <source>Riferimento di cella non valido: %1</source>
+        <translation>Ungültiger Zellbezug: %1</translation>
+    </message>
+    <message>
+        <source>Impossibile creare il file %1</source>
+        <translation>Die Datei %1 kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Selezionare l'anno di riferimento della stampa</source>
+        <translation>Das Bezugsjahr des Drucks auswählen</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Xls aiuto </source>
+        <translation>Hilfs-Xls </translation>
+    </message>
+    <message>
+        <source>Xls di aiuto per la compilazione dei parametri</source>
+        <translation>Hilfs-Xls zum Ausfüllen der Parameter</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
     </message>
     <message>
         <source>Descrizione</source>
         <translation>Beschreibung</translation>
     </message>
     <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
+        <source>ANNO DI RIFERIMENTO </source>
+        <translation>BEZUGSJAHR </translation>
     </message>
     <message>
-        <source>Tributo</source>
-        <translation>Steuercode</translation>
+        <source>Dati non trovati per l'anno selezionato</source>
+        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
     </message>
     <message>
-        <source>Quadro 770</source>
-        <translation>Vordruck 770, Abschnitt</translation>
+        <source>C.E.P.</source>
+        <translation>C.E.P.</translation>
     </message>
     <message>
-        <source>Assoggettabile a ritenuta</source>
-        <translation>Einbehaltspflichtig</translation>
+        <source>Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?</source>
+        <translation>Achtung! Es gibt bereits ein gespeichertes Modell. Soll es wirklich überschrieben werden?</translation>
     </message>
     <message>
-        <source>Applicabile alla ritenuta</source>
-        <translation>Auf den Einbehalt anwendbar</translation>
+        <source>Non è possibile sovrascrivere.Controllare se il file non sia attualmente in uso o protetto da scrittura</source>
+        <translation>Überschreiben nicht möglich. Prüfen, ob die Datei gerade verwendet wird oder schreibgeschützt ist</translation>
     </message>
     <message>
-        <source>Rilevante al calcolo INPS</source>
-        <translation>Relevant für die INPS-Berechnung</translation>
+        <source>Errori durante l'esportazione</source>
+        <translation>Fehler beim Export</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaContoTesoriere</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
     </message>
     <message>
-        <source>Regionale 1°</source>
-        <translation>Regional 1°</translation>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
     </message>
     <message>
-        <source>Provinciale</source>
-        <translation>Provinzial</translation>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
     </message>
     <message>
-        <source>Comunale</source>
-        <translation>Kommunal</translation>
+        <source>Riepilogo</source>
+        <translation>Zusammenfassung</translation>
     </message>
     <message>
-        <source> Capitoli Collegati </source>
-        <translation> Verbundene Kapitel </translation>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source> Selezione di: </source>
+        <translation> Auswahl von: </translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodizes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel im Einzelnen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TCardDialog</name>
+    <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgLocaliz</name>
+    <message>
+        <source>Gestione localizzazioni</source>
+        <translation>Verwaltung der Standorte</translation>
+    </message>
+    <message>
+        <source> Dati Localizzazione</source>
+        <translation> Standortdaten</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Num.Civico</source>
+        <translation>Hausnr.</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l&apos;Edificio.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch. Es muss mindestens die Straße oder das Gebäude angegeben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgBMLocalizzaz</name>
+    <message>
+        <source>Gestione Localizzazioni</source>
+        <translation>Verwaltung der Standorte</translation>
+    </message>
+    <message>
+        <source> Dati locazione</source>
+        <translation> Standortdaten</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>N° Civico</source>
+        <translation>Hausnr.</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Seleziona locazione esistente</source>
+        <translation>Bestehenden Standort wählen</translation>
+    </message>
+    <message>
+        <source>Svuota</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Tabella di base localizzazioni</source>
+        <translation>Stammtabelle der Standorte</translation>
+    </message>
+    <message>
+        <source>Nuova</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Inserisci una nuova locazione</source>
+        <translation>Einen neuen Standort eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica locazione selezionata</source>
+        <translation>Gewählten Standort ändern</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Nessun dato specificato</source>
+        <translation>Keine Daten angegeben</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgBMProven</name>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Fornitore</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgContributi</name>
+    <message>
+        <source>Contributo</source>
+        <translation>Beitrag</translation>
+    </message>
+    <message>
+        <source> Dati del contributo</source>
+        <translation> Daten des Beitrags</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Anno inizio ammortamento</source>
+        <translation>Anfangsjahr der Abschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati: specificare la data e l&apos;importo.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch: Datum und Betrag angeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgAssic</name>
+    <message>
+        <source>Assicurazione</source>
+        <translation>Versicherung</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;assicurazione</source>
+        <translation> Daten der Versicherung</translation>
+    </message>
+    <message>
+        <source>Ente Assicuratore</source>
+        <translation>Versicherer</translation>
+    </message>
+    <message>
+        <source>Intestatario dell&apos;Assicurazione</source>
+        <translation>Versicherungsnehmer</translation>
+    </message>
+    <message>
+        <source>Num. Polizza</source>
+        <translation>Polizzennr.</translation>
+    </message>
+    <message>
+        <source>Val. Assicurato</source>
+        <translation>Versicherter Wert</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCons</name>
+    <message>
+        <source>Consegnatari</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Consegn.</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Verbali</source>
+        <translation> Protokolle</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Perc. di App.</source>
+        <translation>Anteil %</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo</source>
+        <translation>Pflichtdaten fehlen oder sind falsch: Beginndatum und mindestens Verwahrer oder Kostenstelle angeben</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TPanelCastellettoBec</name>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Macroaggr</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Non ricorrente</source>
+        <translation>Nicht wiederkehrend</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; impegno</source>
+        <translation>Aktueller Betrag der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati</source>
+        <translation>Summe zugeordnete Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. B.E.C. Impegno</source>
+        <translation>Summe Kassenbelege der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. Storni</source>
+        <translation>Summe Kürzungen</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi</source>
+        <translation>Summe ausgestellte Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mand. da emettere</source>
+        <translation>Summe auszustellende Anw.</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; accertamento</source>
+        <translation>Aktueller Betrag der Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti imputati</source>
+        <translation>Summe angelastete Feststellungen</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (+)</source>
+        <translation>Summe Änderungen Feststellungen (+)</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (-)</source>
+        <translation>Summe Änderungen Feststellungen (-)</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einh.</translation>
+    </message>
+    <message>
+        <source>Tot. reversali da emettere</source>
+        <translation>Summe auszustellende Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno</source>
+        <translation>Verfügbarkeit Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot.buoni economali imputati</source>
+        <translation>Summe angelastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbarkeit Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; impegno corrente</source>
+        <translation>Summen der aktuellen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormPattoStab</name>
+    <message>
+        <source> Voce a inserimento manuale</source>
+        <translation> Manuell einzugebender Posten</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Selezione Lingua</source>
+        <translation>Sprachauswahl</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Non ci sono patti da ristampare</source>
+        <translation>Es gibt keine Pakte zum Nachdrucken</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler Annullare il patto Congelato?</source>
+        <translation>Soll der festgeschriebene Pakt wirklich annulliert werden?</translation>
+    </message>
+    <message>
+        <source>Annullamento Effettuato</source>
+        <translation>Annullierung durchgeführt</translation>
+    </message>
+    <message>
+        <source>Selezione patto congelato</source>
+        <translation>Auswahl des festgeschriebenen Pakts</translation>
     </message>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Trimestre</source>
+        <translation>Quartal</translation>
+    </message>
+    <message>
+        <source>Data </source>
+        <translation>Datum </translation>
+    </message>
+    <message>
+        <source>Annulla Patto Selezionato</source>
+        <translation>Gewählten Pakt annullieren</translation>
+    </message>
+    <message>
+        <source>Generazione Patto di Stabilità</source>
+        <translation>Generierung Stabilitätspakt</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Patto di Stabilità</source>
+        <translation>Stabilitätspakt</translation>
+    </message>
+    <message>
+        <source>Predisposizione</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Scegliere azione da effettuare</source>
+        <translation>Auszuführende Aktion wählen</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite für die folgenden.</translation>
+    </message>
+    <message>
+        <source>Esercizo :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Periodo</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>1 trimestre </source>
+        <translation>1. Quartal </translation>
+    </message>
+    <message>
+        <source>2 trimestre</source>
+        <translation>2. Quartal</translation>
+    </message>
+    <message>
+        <source>3 trimestre</source>
+        <translation>3. Quartal</translation>
+    </message>
+    <message>
+        <source>4 trimestre</source>
+        <translation>4. Quartal</translation>
+    </message>
+    <message>
+        <source>Data di riferimento della generazione del patto</source>
+        <translation>Bezugsdatum der Generierung des Pakts</translation>
+    </message>
+    <message>
+        <source>Lista Allegati</source>
+        <translation>Liste der Anlagen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Gestione Voci a Calcolo Manuale</source>
+        <translation>Verwaltung der manuell berechneten Posten</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Voce</source>
+        <translation>Betrag des Postens</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Calcola</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Consolida Patto</source>
+        <translation>Pakt festschreiben</translation>
+    </message>
+    <message>
+        <source>Calcolo degli obiettivi del patto di stabilità</source>
+        <translation>Berechnung der Ziele des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Annulla calcolo</source>
+        <translation>Berechnung verwerfen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Esercizio in corso non specificato nella tabella delle Personalizzazioni</source>
+        <translation>Laufendes Haushaltsjahr in der Tabelle der Anpassungen nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o data incoreerente col periodo</source>
+        <translation>Fehlende Daten oder Datum passt nicht zum Zeitraum</translation>
+    </message>
+    <message>
+        <source>Relative all'esercizio %1 nel %2 trimestre alla data del %3</source>
+        <translation>Bezogen auf das Haushaltsjahr %1 im %2. Quartal zum %3</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler congelare il patto appena Generato?</source>
+        <translation>Soll der soeben generierte Pakt wirklich festgeschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler abbanondare?</source>
+        <translation>Wirklich verwerfen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormDuplicaElPatto</name>
+    <message>
+        <source>Duplicazione del patto di stabilità</source>
+        <translation>Duplizierung des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Duplica : </source>
+        <translation>Duplizieren : </translation>
+    </message>
+    <message>
+        <source>Tutta la struttura dell'anno</source>
+        <translation>Die ganze Struktur des Jahres</translation>
+    </message>
+    <message>
+        <source>Allegati dell'anno</source>
+        <translation>Anlagen des Jahres</translation>
+    </message>
+    <message>
+        <source>Duplicazione di tutta la struttura nell'anno successivo a quello scelto</source>
+        <translation>Duplizierung der ganzen Struktur in das auf das gewählte folgende Jahr</translation>
+    </message>
+    <message>
+        <source>Anno del patto da duplicare</source>
+        <translation>Jahr des zu duplizierenden Pakts</translation>
+    </message>
+    <message>
+        <source>Sovrascrivi se già esistente</source>
+        <translation>Überschreiben, falls schon vorhanden</translation>
+    </message>
+    <message>
+        <source>Duplicazione di un allegato all'interno dello stesso anno</source>
+        <translation>Duplizierung einer Anlage innerhalb desselben Jahres</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Allegato da Duplicare</source>
+        <translation>Zu duplizierende Anlage</translation>
+    </message>
+    <message>
+        <source>Nuovo allegato</source>
+        <translation>Neue Anlage</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esegui la diplicazione </source>
+        <translation>Die Duplizierung ausführen </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Esci dalla duplicazione</source>
+        <translation>Die Duplizierung beenden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormVociCalcolate</name>
+    <message>
+        <source>Formula Corretta</source>
+        <translation>Formel korrekt</translation>
+    </message>
+    <message>
+        <source>La formula inserita non è corretta</source>
+        <translation>Die eingegebene Formel ist nicht korrekt</translation>
+    </message>
+    <message>
+        <source>Impostazione formula</source>
+        <translation>Einstellung der Formel</translation>
+    </message>
+    <message>
+        <source>Fomula</source>
+        <translation>Formel</translation>
+    </message>
+    <message>
+        <source> Operatori </source>
+        <translation> Operatoren </translation>
+    </message>
+    <message>
+        <source>Funzioni predefinite</source>
+        <translation>Vordefinierte Funktionen</translation>
+    </message>
+    <message>
+        <source>Voci</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Verifica formula</source>
+        <translation>Formel prüfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormStampaPattoStab</name>
+    <message>
+        <source>Patto consolidato</source>
+        <translation>Konsolidierter Pakt</translation>
+    </message>
+    <message>
+        <source>  Esercizio </source>
+        <translation>  Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Allegato </source>
+        <translation> Anlage </translation>
+    </message>
+    <message>
+        <source>Data di riferimento della generazione del patto</source>
+        <translation>Bezugsdatum der Erstellung des Pakts</translation>
+    </message>
+    <message>
+        <source>Inizio</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità </source>
+        <translation>Verantwortungsbereich </translation>
+    </message>
+    <message>
+        <source>Cancella Patto Consolidati</source>
+        <translation>Konsolidierte Pakte löschen</translation>
+    </message>
+    <message>
+        <source>Dati errati incompleti o errati</source>
+        <translation>Daten unvollständig oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Allegato non gestito </source>
+        <translation>Anlage nicht verwaltet </translation>
+    </message>
+    <message>
+        <source>Attenzione!Tutte le elaborazioni del patto scelto consolidate del </source>
+        <translation>Achtung!Alle konsolidierten Berechnungen des gewählten Pakts vom </translation>
+    </message>
+    <message>
+        <source> verranno cancellate.</source>
+        <translation> werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormVociPatStab</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Pagamenti</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Incassi</source>
+        <translation>Inkassi</translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>INSERIMENTO</source>
+        <translation>EINFÜGEN</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschung bestätigen ?</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source> Con la cancellazione dell&apos;allegato verranno cancellati </source>
+        <translation> Mit der Löschung der Anlage werden </translation>
+    </message>
+    <message>
+        <source>i collegamenti ai capitoli e i suoi calcoli consolidati.</source>
+        <translation>die Verknüpfungen zu den Kapiteln und ihre festgeschriebenen Berechnungen gelöscht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione?</source>
+        <translation>Löschung bestätigen?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Allegati</source>
+        <translation>Anlagen</translation>
+    </message>
+    <message>
+        <source>Voci</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione della voce</source>
+        <translation>Beschreibung des Postens</translation>
+    </message>
+    <message>
+        <source>ALLEGATO</source>
+        <translation>ANLAGE</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Riferimento</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
     </message>
     <message>
         <source>Entrata</source>
@@ -42402,131 +40304,3905 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Ausgabe</translation>
     </message>
     <message>
-        <source>C. di Costo</source>
-        <translation>Kostenstelle</translation>
+        <source>Tipo</source>
+        <translation>Art</translation>
     </message>
     <message>
-        <source>Scollega</source>
-        <translation>Trennen</translation>
+        <source>Voce di aggancio al P.E.G.</source>
+        <translation>Mit dem HVP verknüpfter Posten</translation>
     </message>
     <message>
-        <source>Duplica Capitoli</source>
-        <translation>Kapitel duplizieren</translation>
+        <source>Voce di calcolo da altre voci</source>
+        <translation>Aus anderen Posten berechneter Posten</translation>
     </message>
     <message>
-        <source> L&apos;eventuale collegamento ai capitoli verrà cancellato. Sicuri di voler continuare? </source>
-        <translation> Die Verbindung zu den Kapiteln wird gelöscht. Wirklich fortfahren? </translation>
+        <source>Voce con importi manuali</source>
+        <translation>Posten mit manuellen Beträgen</translation>
     </message>
     <message>
-        <source>Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell&apos;esercizio %1.</source>
-        <translation>Die mit allen Einbehalten des Haushaltsjahres %1 verbundenen Angaben werden, wo möglich, dupliziert.</translation>
+        <source>Relativa a :</source>
+        <translation>Bezogen auf :</translation>
     </message>
     <message>
-        <source>Duplicazione completata correttamente.</source>
-        <translation>Duplizierung erfolgreich abgeschlossen.</translation>
+        <source>Formula</source>
+        <translation>Formel</translation>
     </message>
     <message>
-        <source>Duplicazione non eseguita.</source>
-        <translation>Duplizierung nicht ausgeführt.</translation>
+        <source>Imposta Formula</source>
+        <translation>Formel festlegen</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
-        <translation> Laufenden Vorgang abbrechen ?</translation>
+        <source>App</source>
+        <translation>Zug</translation>
     </message>
     <message>
-        <source>Cod.</source>
-        <translation>Code</translation>
+        <source>Trova</source>
+        <translation>Suchen</translation>
     </message>
     <message>
-        <source>Codice tributo</source>
-        <translation>Steuercode</translation>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
     </message>
     <message>
-        <source>Assoggettabile</source>
-        <translation>Steuerpflichtig</translation>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
     </message>
     <message>
-        <source>Applicato</source>
-        <translation>Angewandt</translation>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
     </message>
     <message>
-        <source>Rilevante INPS</source>
-        <translation>INPS-relevant</translation>
+        <source>Cancella riga selezionata</source>
+        <translation>Ausgewählte Zeile löschen</translation>
     </message>
     <message>
-        <source>Split</source>
-        <translation>Split</translation>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Letzte Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Vorgenommene Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Duplica Allegati</source>
+        <translation>Anlagen duplizieren</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TWithholdingPrintForm</name>
+    <name>corvan::final_accounts::pact::TFormGestPatStab</name>
     <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
+        <source>Da</source>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
         <translation>Bis</translation>
     </message>
     <message>
-        <source> Ordinato per </source>
-        <translation> Sortiert nach </translation>
+        <source>Visualizzazione</source>
+        <translation>Anzeige</translation>
     </message>
     <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
+        <source>Visualizza gli agganci</source>
+        <translation>Zeigt die Verknüpfungen</translation>
     </message>
     <message>
-        <source>Ritenuta</source>
-        <translation>Einbehalt</translation>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
     </message>
     <message>
-        <source>Da</source>
-        <translation>Von</translation>
+        <source>Cancella tutti i capitoli collegati</source>
+        <translation>Alle verknüpften Kapitel löschen</translation>
     </message>
     <message>
-        <source>Creditori</source>
-        <translation>Gläubiger</translation>
+        <source>Ricerca sui capitoli agganciati alla voce</source>
+        <translation>Suche in den mit dem Posten verknüpften Kapiteln</translation>
     </message>
     <message>
-        <source>Ritenute</source>
-        <translation>Einbehalte</translation>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source> Patto di stabilità del </source>
+        <translation> Stabilitätspakt vom </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>CREA LEGAME</source>
+        <translation>VERKNÜPFUNG ERSTELLEN</translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione di tutti i collegamenti ai capitoli?</source>
+        <translation>Bestätigen Sie das Löschen aller Verknüpfungen mit den Kapiteln?</translation>
+    </message>
+    <message>
+        <source>Aggiornamento del patto di stabilità</source>
+        <translation>Aktualisierung des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Voci del patto di stabilità anno : </source>
+        <translation>Posten des Stabilitätspakts Jahr : </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.E.H.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Num.Cdr</source>
+        <translation>Nr. VZ</translation>
+    </message>
+    <message>
+        <source>Centro Resp.</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Cod. Resp.</source>
+        <translation>Kod. Verantw.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa </source>
+        <translation>Ressource </translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio </source>
+        <translation>Dienst </translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.Z.</translation>
     </message>
     <message>
         <source>Seleziona tutti</source>
         <translation>Alle auswählen</translation>
     </message>
     <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
+        <source>Collega capitoli</source>
+        <translation>Kapitel verknüpfen</translation>
     </message>
     <message>
-        <source> Mandato </source>
-        <translation> Zahlungsanweisung </translation>
+        <source>Crea i riferimenti ai capitoli</source>
+        <translation>Die Verweise auf die Kapitel erstellen</translation>
     </message>
     <message>
-        <source> Data </source>
-        <translation> Datum </translation>
+        <source>Cancella </source>
+        <translation>Löschen </translation>
+    </message>
+    <message>
+        <source>Cancella i riferimenti ai capitoli</source>
+        <translation>Die Verweise auf die Kapitel löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Crea l'aggancio ai capitoli</source>
+        <translation>Die Verknüpfung mit den Kapiteln erstellen</translation>
+    </message>
+    <message>
+        <source>ALLEGATO</source>
+        <translation>ANLAGE</translation>
+    </message>
+    <message>
+        <source>Non ci sono capitoli per il filtro scelto.</source>
+        <translation>Für den gewählten Filter gibt es keine Kapitel.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i capitoli da agganciare alla voce.</source>
+        <translation>Die mit dem Posten zu verknüpfenden Kapitel müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>Non ci sono capitoli agganciati alla voce selezionata</source>
+        <translation>Mit dem gewählten Posten sind keine Kapitel verknüpft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del collegamento?</source>
+        <translation>Die Löschung der Verknüpfung bestätigen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormSostImpPrev</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgPianoAmmBase</name>
+    <message>
+        <source>Piano di Ammortamento Bene</source>
+        <translation>Abschreibungsplan des Guts</translation>
+    </message>
+    <message>
+        <source> Dati del Piano di Ammortamento Bene</source>
+        <translation> Daten des Abschreibungsplans des Guts</translation>
+    </message>
+    <message>
+        <source>Piano di Ammortamento Contributi </source>
+        <translation>Abschreibungsplan der Beiträge </translation>
+    </message>
+    <message>
+        <source> Dati del Piano di Ammortamento Contributi</source>
+        <translation> Daten des Abschreibungsplans der Beiträge</translation>
+    </message>
+    <message>
+        <source>Anno ammortamento</source>
+        <translation>Abschreibungsjahr</translation>
+    </message>
+    <message>
+        <source>Coeff.Ammortamento</source>
+        <translation>Abschreibungskoeff.</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento</source>
+        <translation>Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Contabilizzato</source>
+        <translation>Verbucht</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgDuplicaBene</name>
+    <message>
+        <source>DUPLICAZIONE DEL BENE MOBILE</source>
+        <translation>DUPLIZIERUNG DES BEWEGLICHEN GUTS</translation>
+    </message>
+    <message>
+        <source>REPLICA IL BENE</source>
+        <translation>GUT VERVIELFÄLTIGEN</translation>
+    </message>
+    <message>
+        <source>VOLTE</source>
+        <translation>MAL</translation>
+    </message>
+    <message>
+        <source>PROGRESSIVO INVENTARIO DI PARTENZA</source>
+        <translation>ANFANGSNUMMER IM INVENTAR</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Numero di occorrenze non avvalorato .</source>
+        <translation>Anzahl der Kopien nicht angegeben .</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormPredCons118</name>
+    <message>
+        <source>Predisposizione Consuntivo 118</source>
+        <translation>Vorbereitung Abschlussrechnung 118</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Typologie </translation>
+    </message>
+    <message>
+        <source>Ricalcola Stampa</source>
+        <translation>Druck neu berechnen</translation>
+    </message>
+    <message>
+        <source>Ricalcola per tutti gli anni gli importi e le percentuali</source>
+        <translation>Beträge und Prozentsätze für alle Jahre neu berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo effettuato con la media semplice tra</source>
+        <translation>Berechnet als einfacher Durchschnitt aus</translation>
+    </message>
+    <message>
+        <source>Reversato (Competenza + Residuo) / Accertato dell&apos;ultimo quinquennio precedente all&apos;anno del Bilancio</source>
+        <translation>Eingezogen (Kompetenz + Rückstand) / Festgestellt der letzten fünf Jahre vor dem Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Fondo di dubbia esigibilità</source>
+        <translation>Fonds zweifelhafter Forderungen</translation>
+    </message>
+    <message>
+        <source>Equilibri di Bilancio</source>
+        <translation>Haushaltsgleichgewichte</translation>
+    </message>
+    <message>
+        <source>Risultato di amministrazione</source>
+        <translation>Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>Imp. Minimo Fondo</source>
+        <translation>Mindestbetrag Fonds</translation>
+    </message>
+    <message>
+        <source>Imp. Fondo</source>
+        <translation>Betrag Fonds</translation>
+    </message>
+    <message>
+        <source>% di accantonamento</source>
+        <translation>% der Rückstellung</translation>
+    </message>
+    <message>
+        <source>Accert./Impeg.</source>
+        <translation>Festst./Zweckb.</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo DLgs 118/2011 per nessun Anno</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung nach GvD 118/2011 erstellt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TRowLock</name>
+    <message>
+        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
+        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TRowCorrectionForm</name>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCessazBM</name>
+    <message>
+        <source>Cessazione</source>
+        <translation>Ausscheidung</translation>
+    </message>
+    <message>
+        <source> Dati della cessazione</source>
+        <translation> Daten der Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Attesa di cessazione</source>
+        <translation>Ausscheidung ausstehend</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgManOrd</name>
+    <message>
+        <source> Dati della manutenzione</source>
+        <translation> Daten der Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Tipo Manut.</source>
+        <translation>Art Instandh.</translation>
+    </message>
+    <message>
+        <source>Misura</source>
+        <translation>Maß</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Gestione dettagli</source>
+        <translation>Details verwalten</translation>
+    </message>
+    <message>
+        <source>Dettagli della Manutenzione</source>
+        <translation>Details der Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source> Dati del dettaglio</source>
+        <translation> Daten des Details</translation>
+    </message>
+    <message>
+        <source>Esecutore</source>
+        <translation>Ausführender</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Data Fine Lavori</source>
+        <translation>Ende der Arbeiten</translation>
+    </message>
+    <message>
+        <source>Costo</source>
+        <translation>Kosten</translation>
+    </message>
+    <message>
+        <source>Data Inizio Lavori</source>
+        <translation>Beginn der Arbeiten</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Giorni</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Mesi</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>Anni</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Manutenzione Ordinaria</source>
+        <translation>Ordentliche Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgManStr</name>
+    <message>
+        <source>Manutenzione Straordinaria</source>
+        <translation>Außerordentliche Instandhaltung</translation>
+    </message>
+    <message>
+        <source> Dati della manutenzione</source>
+        <translation> Daten der Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Tipo Manut.</source>
+        <translation>Art Instandh.</translation>
+    </message>
+    <message>
+        <source>Esecutore</source>
+        <translation>Ausführender</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Data Inizio Lavori</source>
+        <translation>Beginn der Arbeiten</translation>
+    </message>
+    <message>
+        <source>Data Fine Lavori</source>
+        <translation>Ende der Arbeiten</translation>
+    </message>
+    <message>
+        <source>Costo</source>
+        <translation>Kosten</translation>
+    </message>
+    <message>
+        <source>Perc. di rivalutazione</source>
+        <translation>Aufwertung in %</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgVarBeni</name>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source> Dati della variazione</source>
+        <translation> Daten der Änderung</translation>
+    </message>
+    <message>
+        <source>Tipo Variaz.</source>
+        <translation>Art Änderung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo Valore</source>
+        <translation>Wertbetrag</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento</source>
+        <translation>Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Anno inizio ammortamento</source>
+        <translation>Anfangsjahr der Abschreibung</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Manutenzione Straordinaria</source>
+        <translation>Außerordentliche Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Manut.</source>
+        <translation>Instandh.</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Altre cause</source>
+        <translation>Andere Gründe</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch: Art, Datum  und mindestens einen der Beträge angeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TCardTabs</name>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Cessazione</source>
+        <translation>Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Localizzazione</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>Consegnatari</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Ammortamento Bene</source>
+        <translation>Abschreibung Gut</translation>
+    </message>
+    <message>
+        <source>Ammortamento Contributi</source>
+        <translation>Abschreibung Beiträge</translation>
+    </message>
+    <message>
+        <source>Manut. Ordinarie</source>
+        <translation>Ordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Manut. Straordinarie</source>
+        <translation>Außerordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Assicurazioni</source>
+        <translation>Versicherungen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Crea Variazione</source>
+        <translation>Änderung erstellen</translation>
+    </message>
+    <message>
+        <source>Crea la variazione sulla manutenzione selezionata</source>
+        <translation>Erstellt die Änderung aus der gewählten Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Plan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Variabili</source>
+        <translation>Plan mit veränderlichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancellazione impossibile.La rata è stata contabilizzata.</source>
+        <translation>Löschen nicht möglich. Die Rate ist verbucht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione? Nel caso fosse già stata impostata verificarne la congruenza</source>
+        <translation>Das Enddatum bei Verwahrer und Standort automatisch auf das Datum der Ausscheidung setzen? Falls es schon gesetzt ist, seine Stimmigkeit prüfen</translation>
+    </message>
+    <message>
+        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
+        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento calcolato.</source>
+        <translation>Abschreibungsplan berechnet.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgOrdine</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Ricerca Reversali</source>
+        <translation>Suche Einnahmeanweisungen</translation>
+    </message>
+    <message>
+        <source>Ricerca Mandati</source>
+        <translation>Suche Zahlungsanweisungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormPrelCassa</name>
+    <message>
+        <source>Costituzione prelievo da Mandato</source>
+        <translation>Entnahme aus Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Costituzione prelievo con importo manuale</source>
+        <translation>Entnahme mit manuellem Betrag</translation>
+    </message>
+    <message>
+        <source>Costituzione del versamento da Reversale</source>
+        <translation>Einzahlung aus Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Costituzione del versamento con importo manuale</source>
+        <translation>Einzahlung mit manuellem Betrag</translation>
+    </message>
+    <message>
+        <source>Esercizio di Gestione :</source>
+        <translation>Verwaltungsjahr :</translation>
+    </message>
+    <message>
+        <source>Gestione Versamento</source>
+        <translation>Verwaltung Einzahlung</translation>
+    </message>
+    <message>
+        <source>Gestione Prelievi</source>
+        <translation>Verwaltung Entnahmen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione reversale collegata</source>
+        <translation>Verwaltung verbundene Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Gestione Mandato collegato</source>
+        <translation>Verwaltung verbundene Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale n°</source>
+        <translation>Einnahmeanweisung Nr.</translation>
+    </message>
+    <message>
+        <source>Mandato n°</source>
+        <translation>Zahlungsanweisung Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Disponibilita'</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>CASSE - Versamento</source>
+        <translation>KASSEN - Einzahlung</translation>
+    </message>
+    <message>
+        <source>CASSE - Prelevamento</source>
+        <translation>KASSEN - Entnahme</translation>
+    </message>
+    <message>
+        <source>Collega a Cassa</source>
+        <translation>Mit Kasse verbinden</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Fondi Economali</source>
+        <translation>Ökonomatsfonds</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wollen Sie wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Prelievi</source>
+        <translation>Entnahmen</translation>
+    </message>
+    <message>
+        <source>Versamenti</source>
+        <translation>Einzahlungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgAnnullaRendiconto</name>
+    <message>
+        <source>Annulla Rendiconto</source>
+        <translation>Rechnungslegung annullieren</translation>
+    </message>
+    <message>
+        <source>Annullamento dei rendiconti non rimborsati</source>
+        <translation>Annullierung der nicht erstatteten Rechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori mancanti.</source>
+        <translation>Pflichtdaten fehlen.</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continaure?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
+    <message>
+        <source>Rendiconto n° %1 generato.</source>
+        <translation>Rechnungslegung Nr. %1 erstellt.</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Fattura n.%1 del %2 </source>
+        <translation> Rechnung Nr. %1 vom %2 </translation>
+    </message>
+    <message>
+        <source> Mandato n.%1 del %2 di € %3 </source>
+        <translation> Zahlungsanweisung Nr. %1 vom %2 über € %3 </translation>
+    </message>
+    <message>
+        <source> Reversale n.%1 del %2 di € %3 </source>
+        <translation> Einnahmeanweisung Nr. %1 vom %2 über € %3 </translation>
+    </message>
+    <message>
+        <source>%1 di € %2  %3 %4 %5 del %6 di € %7</source>
+        <translation>%1 über € %2  %3 %4 %5 vom %6 über € %7</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Acc.</source>
+        <translation>Fests.</translation>
+    </message>
+    <message>
+        <source>Annulla Rendiconto</source>
+        <translation>Rechnungslegung annullieren</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Cassa Mancante</source>
+        <translation>Kasse fehlt</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date Mancanti o Incoerenti</source>
+        <translation>Daten fehlen oder sind widersprüchlich</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o errati</source>
+        <translation>Daten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Devono essere selezionati i buoni da inserire nel rendiconto.</source>
+        <translation>Die in die Rechnungslegung aufzunehmenden Belege müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>ENTRATA</source>
+        <translation>EINNAHMEN</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Generazione Rendiconto Entrata</source>
+        <translation>Erstellung Rechnungslegung Einnahmen</translation>
+    </message>
+    <message>
+        <source>Generazione Rendiconto Spesa</source>
+        <translation>Erstellung Rechnungslegung Ausgaben</translation>
+    </message>
+    <message>
+        <source>Generazione del Rendiconto Entrata</source>
+        <translation>Erstellung der Rechnungslegung Einnahmen</translation>
+    </message>
+    <message>
+        <source>Generazione del Rendiconto Spesa</source>
+        <translation>Erstellung der Rechnungslegung Ausgaben</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>N.%1  del %2  -  %3 - %4 %5  Importo %6</source>
+        <translation>Nr.%1  vom %2  -  %3 - %4 %5  Betrag %6</translation>
+    </message>
+    <message>
+        <source>Non ci sono buoni da inserire in un rendiconto.</source>
+        <translation>Es gibt keine Belege für eine Rechnungslegung.</translation>
+    </message>
+    <message>
+        <source>Non ci sono rendiconti per l'esercizio scelto.</source>
+        <translation>Für das gewählte Haushaltsjahr gibt es keine Rechnungslegungen.</translation>
+    </message>
+    <message>
+        <source>Rendiconto Periodico %1</source>
+        <translation>Periodische Rechnungslegung %1</translation>
+    </message>
+    <message>
+        <source>Ristampa Rendiconti Entrata</source>
+        <translation>Nachdruck Rechnungslegungen Einnahmen</translation>
+    </message>
+    <message>
+        <source>Ristampa Rendiconti Spesa</source>
+        <translation>Nachdruck Rechnungslegungen Ausgaben</translation>
+    </message>
+    <message>
+        <source>SPESA</source>
+        <translation>AUSGABEN</translation>
+    </message>
+    <message>
+        <source>Seleziona BEC Appartenenti al periodo</source>
+        <translation>Belege des Zeitraums auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona da</source>
+        <translation>Auswählen von</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
     </message>
     <message>
         <source>a</source>
         <translation>bis</translation>
     </message>
     <message>
-        <source>Nome Creditore</source>
-        <translation>Name des Gläubigers</translation>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormConfRendiconto</name>
+    <message>
+        <source>Mandato n. %1.</source>
+        <translation>Zahlungsanordnung Nr. %1.</translation>
     </message>
     <message>
-        <source>Codice Creditore</source>
-        <translation>Kode des Gläubigers</translation>
+        <source>Mandati n. %1.</source>
+        <translation>Zahlungsanordnungen Nr. %1.</translation>
+    </message>
+    <message>
+        <source>Reversale n. %1.</source>
+        <translation>Einnahmeanordnung Nr. %1.</translation>
+    </message>
+    <message>
+        <source>Reversali n. %1.</source>
+        <translation>Einnahmeanordnungen Nr. %1.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Cancellazione collegamento Mandati/Buoni del Rendiconto</source>
+        <translation>Löschung der Verbindung Zahlungsanweisungen/Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Cancellazione collegamento Reversali/Buoni del Rendiconto</source>
+        <translation>Löschung der Verbindung Einnahmeanweisungen/Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Cancellazione completata correttamente.</source>
+        <translation>Löschung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o errati: %1</source>
+        <translation>Daten fehlen oder sind falsch: %1</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Generazione Completata correttamente.</source>
+        <translation>Erstellung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Generazione completata correttamente.</source>
+        <translation>Erstellung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Generazione dei Mandati per gli impegni dei Buoni del Rendiconto</source>
+        <translation>Erstellung der Zahlungsanweisungen für die Zweckbindungen der Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Generazione delle Reversali per gli accertamenti dei Buoni del Rendiconto</source>
+        <translation>Erstellung der Einnahmeanweisungen für die Feststellungen der Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Mandati dei Rendiconti Economali</source>
+        <translation>Zahlungsanweisungen der Ökonomatsrechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Reversali dei Rendiconti Economali</source>
+        <translation>Einnahmeanweisungen der Ökonomatsrechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare? </source>
+        <translation>Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaRendBECImp</name>
+    <message>
+        <source>A Cap.</source>
+        <translation>Bis Kap.</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati o incongruenti</source>
+        <translation>Pflichtfelder nicht eingegeben, falsch oder widersprüchlich</translation>
+    </message>
+    <message>
+        <source>Capitolo / Articolo</source>
+        <translation>Kapitel / Artikel</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Da Cap.</source>
+        <translation>Von Kap.</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Data Buono</source>
+        <translation>Belegdatum</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Ricerca per</source>
+        <translation>Suche nach</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaBEC</name>
+    <message>
+        <source> Cassa </source>
+        <translation> Kasse </translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source> Data Buono Ec. </source>
+        <translation> Belegdatum </translation>
+    </message>
+    <message>
+        <source> Debitore </source>
+        <translation> Schuldner </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Numero Buono Ec. </source>
+        <translation> Belegnummer </translation>
+    </message>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Kod.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaAnticipazBEC</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Detailliert</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammengefasst</translation>
+    </message>
+    <message>
+        <source>Tipo di Stampa</source>
+        <translation>Druckart</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TDMBeniImmob</name>
+    <message>
+        <source>Metri Quadri</source>
+        <translation>Quadratmeter</translation>
+    </message>
+    <message>
+        <source>Metri Cubi</source>
+        <translation>Kubikmeter</translation>
+    </message>
+    <message>
+        <source>Vani</source>
+        <translation>Räume</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgCatasto</name>
+    <message>
+        <source>Catasto</source>
+        <translation>Kataster</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data esecutività</source>
+        <translation>Datum der Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Errore : dati obbligatori non inseriti o errati</source>
+        <translation>Fehler : Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCatasto</name>
+    <message>
+        <source> Dati del catasto </source>
+        <translation> Katasterdaten </translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Comune Cat.</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Cens.</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Particella</source>
+        <translation>Parzelle</translation>
+    </message>
+    <message>
+        <source>SubParticella</source>
+        <translation>Unterparzelle</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Misura</source>
+        <translation>Ausmaß</translation>
+    </message>
+    <message>
+        <source>U.tà di misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Rendita</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Grundstücksqualität</translation>
+    </message>
+    <message>
+        <source>Reddito Agrario</source>
+        <translation>Agrareinkommen</translation>
+    </message>
+    <message>
+        <source>Reddito Dominicale</source>
+        <translation>Grundeinkommen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source> Dati del Tavolare </source>
+        <translation> Daten des Grundbuchs </translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Particella Edif.</source>
+        <translation>Bauparzelle</translation>
+    </message>
+    <message>
+        <source>Particella Fond.</source>
+        <translation>Grundparzelle</translation>
+    </message>
+    <message>
+        <source>Subalterno</source>
+        <translation>Baueinheit</translation>
+    </message>
+    <message>
+        <source>Porz. Mater.</source>
+        <translation>Mat. Anteil</translation>
+    </message>
+    <message>
+        <source>Colt. Cat. Tav.</source>
+        <translation>Kulturart Grundbuch</translation>
+    </message>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung.Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Metri Quadri</source>
+        <translation>Quadratmeter</translation>
+    </message>
+    <message>
+        <source>Metri Cubi</source>
+        <translation>Kubikmeter</translation>
+    </message>
+    <message>
+        <source>Vani</source>
+        <translation>Räume</translation>
+    </message>
+    <message>
+        <source>Stampa Catasto Urbano</source>
+        <translation>Druck Gebäudekataster</translation>
+    </message>
+    <message>
+        <source>Stampa Catasto Terreni</source>
+        <translation>Druck Grundstückskataster</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgTitPartObbDett</name>
+    <message>
+        <source>Dettaglio Titoli\Partecipazioni\Obiettivi</source>
+        <translation>Detail Wertpapiere\Beteiligungen\Ziele</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Importo Nom. Unitario</source>
+        <translation>Nennwert je Einheit</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note relative alla manutenzione</source>
+        <translation>Anmerkungen zur Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgDebCredRate</name>
+    <message>
+        <source>Rate Debiti\Crediti</source>
+        <translation>Raten Schulden\Forderungen</translation>
+    </message>
+    <message>
+        <source>Data Scadenza Rata</source>
+        <translation>Fälligkeit der Rate</translation>
+    </message>
+    <message>
+        <source>Imp. quota capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Imp. quota interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Riscosso/Pagato</source>
+        <translation>Eingezogen/Bezahlt</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TRegisterForm</name>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormGestBeniImmat</name>
+    <message>
+        <source>Emittente</source>
+        <translation>Emittent</translation>
+    </message>
+    <message>
+        <source>Cred/Deb</source>
+        <translation>Gläub./Schuldn.</translation>
+    </message>
+    <message>
+        <source>Depositante</source>
+        <translation>Hinterleger</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Gestione Beni Immateriali : </source>
+        <translation>Verwaltung immaterieller Güter : </translation>
+    </message>
+    <message>
+        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
+        <translation> Suche - Suchbegriff eingeben und &quot;Suche anwenden&quot; drücken </translation>
+    </message>
+    <message>
+        <source>Progr.Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Predisposti</source>
+        <translation>Vorbereitete</translation>
+    </message>
+    <message>
+        <source>In Inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>Debiti</source>
+        <translation>Schulden</translation>
+    </message>
+    <message>
+        <source>Crediti</source>
+        <translation>Forderungen</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Natura bene</source>
+        <translation>Art des Gutes</translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo</source>
+        <translation>Laufende Nr. berechnen</translation>
+    </message>
+    <message>
+        <source>Progr. Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Scopo</source>
+        <translation>Zweck</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirtsch.-Buchh.</translation>
+    </message>
+    <message>
+        <source>Data Provenienza</source>
+        <translation>Herkunftsdatum</translation>
+    </message>
+    <message>
+        <source>Data Rilevazione</source>
+        <translation>Erhebungsdatum</translation>
+    </message>
+    <message>
+        <source>Mod.pag.risc.</source>
+        <translation>Zahlungsweise</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Data Deposito</source>
+        <translation>Hinterlegungsdatum</translation>
+    </message>
+    <message>
+        <source>Data Restituzione</source>
+        <translation>Rückgabedatum</translation>
+    </message>
+    <message>
+        <source>Importo originale unitario</source>
+        <translation>Ursprünglicher Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Valore al deposito</source>
+        <translation>Wert bei Hinterlegung</translation>
+    </message>
+    <message>
+        <source>Quantita'</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Valore alla restituzione</source>
+        <translation>Wert bei Rückgabe</translation>
+    </message>
+    <message>
+        <source>Data Cessazione</source>
+        <translation>Abgangsdatum</translation>
+    </message>
+    <message>
+        <source>Bene Predisposto </source>
+        <translation>Vorbereitetes Gut </translation>
+    </message>
+    <message>
+        <source>Titoli Partecipazioni Obbligazioni</source>
+        <translation>Wertpapiere Beteiligungen Anleihen</translation>
+    </message>
+    <message>
+        <source>Debiti e Crediti </source>
+        <translation>Schulden und Forderungen </translation>
+    </message>
+    <message>
+        <source>Beni Depositati</source>
+        <translation>Hinterlegte Güter</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?</source>
+        <translation>Soll das Gut mit allen zugehörigen Angaben wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verwerfen ?</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Atto Proprietà</source>
+        <translation>Eigentumsurkunde</translation>
+    </message>
+    <message>
+        <source>Atto Prop.Dep</source>
+        <translation>Eig.-Urk. Hint.</translation>
+    </message>
+    <message>
+        <source>Atto Prop.Res</source>
+        <translation>Eig.-Urk. Rückg.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Verbale Dep.</source>
+        <translation>Protokoll Hint.</translation>
+    </message>
+    <message>
+        <source>Verbale Res.</source>
+        <translation>Protokoll Rückg.</translation>
+    </message>
+    <message>
+        <source>Classificazione</source>
+        <translation>Klassifizierung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaModuliImmat</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Stichtag </translation>
+    </message>
+    <message>
+        <source> Natura Bene </source>
+        <translation> Güterart </translation>
+    </message>
+    <message>
+        <source> Classe </source>
+        <translation> Klasse </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TGestBIStato</name>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Passa in
+inventario</source>
+        <translation>Ins
+Inventar</translation>
+    </message>
+    <message>
+        <source>Trasferisci il bene in inventario</source>
+        <translation>Das Gut ins Inventar übertragen</translation>
+    </message>
+    <message>
+        <source>Immobilizzazione di un bene</source>
+        <translation>Ein Gut als Anlage im Bau erfassen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Crea Variazione</source>
+        <translation>Änderung erstellen</translation>
+    </message>
+    <message>
+        <source>Crea la variazione sulla manutenzione selezionata</source>
+        <translation>Die Änderung aus der gewählten Instandhaltung erstellen</translation>
+    </message>
+    <message>
+        <source>Imposta Cessazione</source>
+        <translation>Ausscheidung setzen</translation>
+    </message>
+    <message>
+        <source>Annulla Cessazione</source>
+        <translation>Ausscheidung aufheben</translation>
+    </message>
+    <message>
+        <source>Attesa Cessazione</source>
+        <translation>Ausscheidung anstehend</translation>
+    </message>
+    <message>
+        <source>Annulla Attesa Cessazione</source>
+        <translation>Anstehende Ausscheidung aufheben</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
+        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCarScar</name>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Beni elaborati: %1 su %2.</source>
+        <translation>Bearbeitete Güter: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>Bisogna specificare almeno uno tra Consegnatario e Centro di Costo.</source>
+        <translation>Mindestens einer von Verwahrer und Kostenstelle ist anzugeben.</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Carica Beni con verbale</source>
+        <translation>Güter mit Protokoll zuweisen</translation>
+    </message>
+    <message>
+        <source>Carica Beni</source>
+        <translation>Güter zuweisen</translation>
+    </message>
+    <message>
+        <source>Carica beni</source>
+        <translation>Güter zuweisen</translation>
+    </message>
+    <message>
+        <source>Carico : Dati del consegnatario</source>
+        <translation>Zugang : Daten des Verwahrers</translation>
+    </message>
+    <message>
+        <source>Carico beni non assegnati</source>
+        <translation>Zugang nicht zugewiesener Güter</translation>
+    </message>
+    <message>
+        <source>Carico di beni non assegnati</source>
+        <translation>Zugang nicht zugewiesener Güter</translation>
+    </message>
+    <message>
+        <source>Carico e scarico beni</source>
+        <translation>Zugang und Abgang von Gütern</translation>
+    </message>
+    <message>
+        <source>Carico/Scarico beni tra consegntari</source>
+        <translation>Zugang/Abgang von Gütern zwischen Verwahrern</translation>
+    </message>
+    <message>
+        <source>Carico/Scarico tra consegnatari</source>
+        <translation>Zugang/Abgang zwischen Verwahrern</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Int. Kodex</translation>
+    </message>
+    <message>
+        <source>Consegn.</source>
+        <translation>Verw.</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Dati del consegnatario</source>
+        <translation>Daten des Verwahrers</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati. Bisogna specificare la data, almeno uno tra Consegnatario e Centro di Costo e selezionare almeno un Bene.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch. Das Datum, mindestens einer von Verwahrer und Kostenstelle und mindestens ein Gut sind anzugeben.</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Informazioni</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Non eseguita per:</source>
+        <translation>Nicht ausgeführt für:</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Perc. di App.</source>
+        <translation>Proz. Zugeh.</translation>
+    </message>
+    <message>
+        <source>Progr.</source>
+        <translation>Fortl.</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Scarica Beni con verbale</source>
+        <translation>Güter mit Protokoll abgeben</translation>
+    </message>
+    <message>
+        <source>Scarica Beni</source>
+        <translation>Güter abgeben</translation>
+    </message>
+    <message>
+        <source>Scarico : Dati del consegnatario</source>
+        <translation>Abgang : Daten des Verwahrers</translation>
+    </message>
+    <message>
+        <source>Scarico beni da consegnatario</source>
+        <translation>Abgang von Gütern vom Verwahrer</translation>
+    </message>
+    <message>
+        <source>Scarico di beni da consegnatario</source>
+        <translation>Abgang von Gütern vom Verwahrer</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Sì</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Ultimo Cons.</source>
+        <translation>Letzter Verw.</translation>
+    </message>
+    <message>
+        <source>Utente non abilitato ad effettuare l&apos;operazione richiesta</source>
+        <translation>Der Benutzer ist nicht berechtigt, den gewünschten Vorgang auszuführen</translation>
+    </message>
+    <message>
+        <source>Visualizza beni</source>
+        <translation>Güter anzeigen</translation>
+    </message>
+    <message>
+        <source>dati del consegnatario non aggiornati</source>
+        <translation>Daten des Verwahrers nicht aktuell</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgVerb</name>
+    <message>
+        <source> Dati del verbale di carico </source>
+        <translation> Daten des Zugangsprotokolls </translation>
+    </message>
+    <message>
+        <source> Dati del verbale di scarico </source>
+        <translation> Daten des Abgangsprotokolls </translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Calcola primo progressivo disponibile</source>
+        <translation>Erste freie Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Specificare data e tipo del verbale.</source>
+        <translation>Datum und Art des Protokolls angeben.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Verbali</source>
+        <translation>Protokolle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaBeniConsegn</name>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Consegnatario </source>
+        <translation> Verwahrer </translation>
+    </message>
+    <message>
+        <source> Funzionario </source>
+        <translation> Beamter </translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Fortlaufende Inventarnummer </translation>
+    </message>
+    <message>
+        <source> Tipi di beni </source>
+        <translation> Güterarten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaGestConsegn</name>
+    <message>
+        <source> Consegnatari </source>
+        <translation> Verwahrer </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Moduli </source>
+        <translation> Vordrucke </translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Fortlaufende Inventarnummer </translation>
+    </message>
+    <message>
+        <source> Tipi di beni </source>
+        <translation> Güterarten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>SubConsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormAttiPr</name>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Attori</source>
+        <translation>Parteien</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
+        <translation> Suche - Suchbegriff eingeben und „Suche anwenden“ drücken </translation>
+    </message>
+    <message>
+        <source>Num. Atto</source>
+        <translation>Aktnr.</translation>
+    </message>
+    <message>
+        <source>Data Atto</source>
+        <translation>Aktdatum</translation>
+    </message>
+    <message>
+        <source>Tipo Transazione</source>
+        <translation>Transaktionsart</translation>
+    </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;atto di Proprietà </source>
+        <translation> Daten des Eigentumsakts </translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo</source>
+        <translation>Laufende Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Progr.Inventario</source>
+        <translation>Inventarnr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Notaio Rogante</source>
+        <translation>Beurkundender Notar</translation>
+    </message>
+    <message>
+        <source> Registrazione </source>
+        <translation> Registrierung </translation>
+    </message>
+    <message>
+        <source> Trascrizione al Tribunale </source>
+        <translation> Eintragung beim Gericht </translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina) </source>
+        <translation> Akt (Beschluss/Verfügung) </translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;attore </source>
+        <translation> Daten der Partei </translation>
+    </message>
+    <message>
+        <source>Cod. Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Partita IVA</source>
+        <translation>MwSt-Nummer</translation>
+    </message>
+    <message>
+        <source>Tel./Cell./Fax</source>
+        <translation>Tel./Mobil/Fax</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Anschrift</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source> Dati della localizzazione </source>
+        <translation> Daten der Lage </translation>
+    </message>
+    <message>
+        <source>Esistente</source>
+        <translation>Vorhandene</translation>
+    </message>
+    <message>
+        <source>Nessun dato specificato</source>
+        <translation>Keine Daten angegeben</translation>
+    </message>
+    <message>
+        <source>Localizzazione</source>
+        <translation>Lage</translation>
+    </message>
+    <message>
+        <source>Localizzazioni</source>
+        <translation>Lagen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Passivo</source>
+        <translation>Passiv</translation>
+    </message>
+    <message>
+        <source>Nessun dato selezionato</source>
+        <translation>Keine Daten ausgewählt</translation>
+    </message>
+    <message>
+        <source>Specificare tipo e data dell&apos;Atto di Proprietà.</source>
+        <translation>Art und Datum des Eigentumsakts angeben.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verwerfen ?</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgAttori</name>
+    <message>
+        <source> Dati dell&apos;attore </source>
+        <translation> Daten der Partei </translation>
+    </message>
+    <message>
+        <source>Attore</source>
+        <translation>Partei</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione attori</source>
+        <translation>Verwaltung der Parteien</translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Passivo</source>
+        <translation>Passiv</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgDettAttore</name>
+    <message>
+        <source>Data di Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source> Sesso </source>
+        <translation> Geschlecht </translation>
+    </message>
+    <message>
+        <source> Nazionalità </source>
+        <translation> Staatsangehörigkeit </translation>
+    </message>
+    <message>
+        <source>Stato Estero</source>
+        <translation>Ausländischer Staat</translation>
+    </message>
+    <message>
+        <source>Comune di Nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Maschio</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femmina</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source>Estera</source>
+        <translation>Ausländisch</translation>
+    </message>
+    <message>
+        <source>Italiana</source>
+        <translation>Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaCatasto</name>
+    <message>
+        <source> Comune </source>
+        <translation> Gemeinde </translation>
+    </message>
+    <message>
+        <source>Com.</source>
+        <translation>Gem.</translation>
+    </message>
+    <message>
+        <source> Dati catastali </source>
+        <translation> Katasterdaten </translation>
+    </message>
+    <message>
+        <source>Comune Catastale</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Censuaria</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Particella</source>
+        <translation>Parzelle</translation>
+    </message>
+    <message>
+        <source>Cat.</source>
+        <translation>Kat.</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Bodenqualität</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCessazione</name>
+    <message>
+        <source>Informazioni</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Dismissione di beni</source>
+        <translation>Ausscheidung von Gütern</translation>
+    </message>
+    <message>
+        <source>Scegliere la tipologia dei beni da trattare e premere &quot;Avanti&quot;.</source>
+        <translation>Die Art der zu bearbeitenden Güter wählen und &quot;Weiter&quot; drücken.</translation>
+    </message>
+    <message>
+        <source>Tipologia beni</source>
+        <translation>Art der Güter</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>In attesa di cessazione</source>
+        <translation>Ausscheidung ausstehend</translation>
+    </message>
+    <message>
+        <source>In inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Selezionare il tipo di bene</source>
+        <translation>Die Art des Gutes wählen</translation>
+    </message>
+    <message>
+        <source>Inserire i dati da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Die Suchdaten eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>Progr.</source>
+        <translation>Inv.Nr.</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Effettua cessazione</source>
+        <translation>Ausscheidung durchführen</translation>
+    </message>
+    <message>
+        <source>Stampa elenco</source>
+        <translation>Verzeichnis drucken</translation>
+    </message>
+    <message>
+        <source>Componi stampa con i dati selezionati</source>
+        <translation>Druck mit den ausgewählten Daten erstellen</translation>
+    </message>
+    <message>
+        <source>Dati della cessazione</source>
+        <translation>Daten der Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Atto (Delibera/Determina)</source>
+        <translation>Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Atto di proprietà</source>
+        <translation>Eigentumsakt</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauwerke</translation>
+    </message>
+    <message>
+        <source>Tipo di beni selezionati : IN ATTESA DI CESSAZIONE</source>
+        <translation>Art der ausgewählten Güter : AUSSCHEIDUNG AUSSTEHEND</translation>
+    </message>
+    <message>
+        <source>Tipo di beni selezionati : IN INVENTARIO</source>
+        <translation>Art der ausgewählten Güter : IM INVENTAR</translation>
+    </message>
+    <message>
+        <source>Tipo di beni selezionati : TUTTI</source>
+        <translation>Art der ausgewählten Güter : ALLE</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione?</source>
+        <translation>Mit dem Ausscheidungsdatum automatisch das Enddatum bei Verwahrer und Standort setzen?</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario, Catasto Urbano e Catasto Terreni?</source>
+        <translation>Mit dem Ausscheidungsdatum automatisch das Enddatum bei Verwahrer, Gebäudekataster und Grundkataster setzen?</translation>
+    </message>
+    <message>
+        <source>Progr. %1 (codice %2)</source>
+        <translation>Inv.Nr. %1 (Kode %2)</translation>
+    </message>
+    <message>
+        <source>manca il riferimento TMSLOCK letto dai dati</source>
+        <translation>der mit den Daten gelesene TMSLOCK-Bezug fehlt</translation>
+    </message>
+    <message>
+        <source>cessione non eseguita</source>
+        <translation>Ausscheiden nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Beni ceduti:</source>
+        <translation>Ausgeschiedene Güter:</translation>
+    </message>
+    <message>
+        <source>Beni non ceduti:</source>
+        <translation>Nicht ausgeschiedene Güter:</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCompattaInv</name>
+    <message>
+        <source>Progressivi da Ricompattare</source>
+        <translation>Zu verdichtende Inventarnummern</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Demaniali</source>
+        <translation>Unbewegliche Domänengüter</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Demaniali - Strade e Piazze (Mod. 1/A)</source>
+        <translation>Unbewegliche Domänengüter - Straßen und Plätze (Vordr. 1/A)</translation>
+    </message>
+    <message>
+        <source>Beni Immobili di Uso Pubblico per Destinazione</source>
+        <translation>Unbewegliche Güter öffentlicher Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Patrimoniali Disponibili</source>
+        <translation>Verfügbare unbewegliche Vermögensgüter</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Compattazione in corso ...</source>
+        <translation>Verdichtung läuft ...</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>L&apos;operazione potrebbe richiedere alcuni minuti. Si desidera continuare ?</source>
+        <translation>Der Vorgang kann einige Minuten dauern. Fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Ricompattazione Progressivi di Inventario</source>
+        <translation>Verdichtung der Inventarnummern</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCarTecVie</name>
+    <message>
+        <source>Caratteristiche Tecniche</source>
+        <translation>Technische Merkmale</translation>
+    </message>
+    <message>
+        <source> Dati della caratteristica</source>
+        <translation> Daten des Merkmals</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Sì</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgConcess</name>
+    <message>
+        <source>Gestione Concessioni</source>
+        <translation>Verwaltung der Konzessionen</translation>
+    </message>
+    <message>
+        <source> Dati della concessione</source>
+        <translation> Daten der Konzession</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Contratto N°</source>
+        <translation>Vertrag Nr.</translation>
+    </message>
+    <message>
+        <source>Concessionario</source>
+        <translation>Konzessionär</translation>
+    </message>
+    <message>
+        <source>Data decorrenza</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data scadenza</source>
+        <translation>Ablaufdatum</translation>
+    </message>
+    <message>
+        <source>Reddito</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Attiva</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Passiva</source>
+        <translation>Passiv</translation>
+    </message>
+    <message>
+        <source>a titolo Gratuito</source>
+        <translation>unentgeltlich</translation>
+    </message>
+    <message>
+        <source>a titolo Oneroso</source>
+        <translation>entgeltlich</translation>
+    </message>
+    <message>
+        <source>Permanente</source>
+        <translation>Dauerhaft</translation>
+    </message>
+    <message>
+        <source>Temporanea</source>
+        <translation>Befristet</translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgStatiLav</name>
+    <message>
+        <source>Stato lavori</source>
+        <translation>Baufortschritt</translation>
+    </message>
+    <message>
+        <source> Dati dello stato di avanzamento</source>
+        <translation> Daten des Baufortschritts</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgUtenze</name>
+    <message>
+        <source>Utenza</source>
+        <translation>Versorgungsvertrag</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;utenza</source>
+        <translation> Daten des Versorgungsvertrags</translation>
+    </message>
+    <message>
+        <source>Ente Erogatore</source>
+        <translation>Versorger</translation>
+    </message>
+    <message>
+        <source>Intestatario dell&apos;Utenza</source>
+        <translation>Vertragsinhaber</translation>
+    </message>
+    <message>
+        <source>Cod. Contratto</source>
+        <translation>Vertragscode</translation>
+    </message>
+    <message>
+        <source>Cod. Cliente</source>
+        <translation>Kundencode</translation>
+    </message>
+    <message>
+        <source>Matricola Contatore</source>
+        <translation>Zählernummer</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgVincoli</name>
+    <message>
+        <source>Gestione Vincoli</source>
+        <translation>Verwaltung der Bindungen</translation>
+    </message>
+    <message>
+        <source> Dati del vincolo</source>
+        <translation> Daten der Bindung</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Titolare</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source> Inizio </source>
+        <translation> Beginn </translation>
+    </message>
+    <message>
+        <source> Fine </source>
+        <translation> Ende </translation>
+    </message>
+    <message>
+        <source>Servitù</source>
+        <translation>Dienstbarkeiten</translation>
+    </message>
+    <message>
+        <source>Gravami</source>
+        <translation>Lasten</translation>
+    </message>
+    <message>
+        <source>Diritti</source>
+        <translation>Rechte</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormExpTracInv</name>
+    <message>
+        <source>Esportazione su file dei Beni Immobili Patrimoniali</source>
+        <translation>Export der Liegenschaften des Vermögens in eine Datei</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>File CSV (*.csv);;Tutti i file (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del file non riuscita: %1</source>
+        <translation>Die Zeilen der Datei konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Nessun bene da esportare: il file non è stato scritto.</source>
+        <translation>Keine Güter zu exportieren: die Datei wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaModulo8</name>
+    <message>
+        <source>Stampa Modulo 8 : Riassunto generale degli inventari</source>
+        <translation>Druck Vordruck 8 : Zusammenfassung der Inventare</translation>
+    </message>
+    <message>
+        <source>Riassunto generale degli inventari : specificare l&apos;esercizio per cui si vuole effettuare la stampa</source>
+        <translation>Zusammenfassung der Inventare : das Jahr angeben, für das gedruckt werden soll</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>ESERCIZIO</source>
+        <translation>HAUSHALTSJAHR</translation>
+    </message>
+    <message>
+        <source>Dati dell&apos;attività/passività</source>
+        <translation>Daten der Aktiva/Passiva</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Valore all&apos;1/1</source>
+        <translation>Wert am 1.1.</translation>
+    </message>
+    <message>
+        <source>Valore al 31/12</source>
+        <translation>Wert am 31.12.</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Calcola</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola gli importi del debito</source>
+        <translation>Berechnet die Beträge der Schuld</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Dati già presenti.Vuoi ricalcolarli?</source>
+        <translation>Daten bereits vorhanden. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Vuoi sostituire gli importi presenti con quelli calcolati?</source>
+        <translation>Sollen die vorhandenen Beträge durch die berechneten ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaRegistroInv</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Titolo di proprietà </source>
+        <translation> Eigentumstitel </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Stichtag </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source> Tipo Beni </source>
+        <translation> Art der Güter </translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source> Progressivo Registro Vie </source>
+        <translation> Nummer im Straßenverzeichnis </translation>
+    </message>
+    <message>
+        <source> Edificio/Locale </source>
+        <translation> Gebäude/Raum </translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaBeniInv</name>
+    <message>
+        <source> Progressivo </source>
+        <translation> Nummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Tipo Beni </source>
+        <translation> Art der Güter </translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Beni mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Jahr </translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Typologie </translation>
+    </message>
+    <message>
+        <source> Tipo Variazione </source>
+        <translation> Änderungsart </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source> Tipo Stampa </source>
+        <translation> Druckart </translation>
+    </message>
+    <message>
+        <source>Ordinaria</source>
+        <translation>Ordentlich</translation>
+    </message>
+    <message>
+        <source>Straordinaria</source>
+        <translation>Außerordentlich</translation>
+    </message>
+    <message>
+        <source> Tipo Manutenzione </source>
+        <translation> Wartungsart </translation>
+    </message>
+    <message>
+        <source> Date lavori </source>
+        <translation> Arbeitsdaten </translation>
+    </message>
+    <message>
+        <source>Data inizio lavori</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Data fine lavori</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
+        <source> Esecutore </source>
+        <translation> Ausführender </translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Aggiornati</source>
+        <translation>Verbucht</translation>
+    </message>
+    <message>
+        <source>Non aggiornati</source>
+        <translation>Nicht verbucht</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaGestAgenCont</name>
+    <message>
+        <source> Tipo Beni Immateriali </source>
+        <translation> Art der immateriellen Güter </translation>
+    </message>
+    <message>
+        <source>Titoli</source>
+        <translation>Wertpapiere</translation>
+    </message>
+    <message>
+        <source>Partecipazioni</source>
+        <translation>Beteiligungen</translation>
+    </message>
+    <message>
+        <source>Obbligazioni</source>
+        <translation>Anleihen</translation>
+    </message>
+    <message>
+        <source>Diritti</source>
+        <translation>Rechte</translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Jahr </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaSchedeBeniMob</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Classe/Categoria </source>
+        <translation> Klasse/Kategorie </translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source> Tipo di Bene </source>
+        <translation> Güterart </translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormGridCredDeb</name>
+    <message>
+        <source>CAMPI</source>
+        <translation>FELDER</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::form::TManagementForm</name>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::form::TMovementManagementForm</name>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Stampa standard</source>
+        <translation>Standarddruck</translation>
+    </message>
+    <message>
+        <source>Stampa personalizzata</source>
+        <translation>Eigener Druck</translation>
+    </message>
+    <message>
+        <source>Economica</source>
+        <translation>Wirtschaftlich</translation>
+    </message>
+    <message>
+        <source>Filtra</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Filtra movimenti per dettaglio</source>
+        <translation>Bewegungen nach Detail filtern</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Gestione Residui</source>
+        <translation>Restverwaltung</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti i capitoli</source>
+        <translation>Alle Kapitel anzeigen</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Atto N°</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
     </message>
 </context>
 </TS>

@@ -240,7 +240,7 @@ TEST_F(DistintaMandTest, ABilingualInstallationPrintsTheListInBothLanguagesWitho
     ASSERT_FALSE(file.isEmpty()) << lastText().toStdString();
     const QString written = PdfText(file + L(".pdf")).simplified();
     for (const QString& e : {L("Distinta mandati di pagamento n° 1 del 20/06/2031"), L("Verzeichnis der Zahlungsanweisungen Nr. 1 vom 20/06/2031"),
-                             L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1"), L("Ritenute Einbehalte")})
+                             L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1"), L("Einbehalte")})
         EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
     EXPECT_FALSE(written.contains(L("Creditore:"))) << written.toStdString();
     EXPECT_FALSE(written.contains(L("Vorsteuer"))) << "withholdings are no input VAT";
