@@ -497,6 +497,7 @@ void TFramCredDeb::EdtIdCredDebChange()
         PartIva.clear();
         EdtDesPag->clear();
         EdtIdCredDeb->Valid = false;
+        refuseCode(id);
     } else {
         m_chosenName = q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString();
         EdtDenominazione->SetText(m_chosenName);
@@ -508,6 +509,21 @@ void TFramCredDeb::EdtIdCredDebChange()
     }
     m_suspended = false;
     emit creditorChanged();
+}
+
+void TFramCredDeb::refuseCode(qlonglong id)
+{
+    // the register's kind of the subject tells why it is not taken here
+    TCVOraQuery any(m_grid->CfAnagrCredDeb->session());
+    any.setSql(QStringLiteral("SELECT FLCREDDEB FROM VWFRMCFANAGRCREDDEB WHERE IDCREDDEB = :PID"));
+    any.paramByName(QStringLiteral("PID")).setValue(id);
+    any.open();
+    const QString kind = any.isEmpty() ? QString() : any.fieldByName(QStringLiteral("FLCREDDEB"))->asString();
+    const QString text = kind == QLatin1String("C")   ? tr("Il codice %1 è di un creditore, non di un debitore.")
+                         : kind == QLatin1String("D") ? tr("Il codice %1 è di un debitore, non di un creditore.")
+                                                      : tr("Il codice %1 non è nell'anagrafica.");
+    QWidget* w = window();
+    ShowMsgDlg(w ? w->windowTitle() : AppMessageCaption, text.arg(id), IconWarning, BtnOk);
 }
 
 void TFramCredDeb::loadPayments(const QString& code)

@@ -124,6 +124,8 @@ private:
     void openMatches(const QString& name);
     void showGrid();
     void loadPayments(const QString& code);
+    // Says why a typed code was not taken: not in the register, or of the other kind.
+    void refuseCode(qlonglong id);
     void setStruck(bool on);
     void choose();
 

@@ -57,7 +57,11 @@ TAccountChoice::TAccountChoice(TCVOraSession* session, QWidget* parent) : QWidge
         combo->setObjectName(L(name));
         combo->SetLookupTable(new TDataSource(q, this));
         combo->SetLookupField(r == 0 ? L("MASTRO") : L("CONTO"));
-        combo->SetSelected({(r == 0 ? L("MASTRO") : L("CONTO")) + L("\t8\t"), L(nameField) + L("\t30\t")});
+        // headed by words, not by the view's column names
+        static const char* const codeTitles[] = {QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto"),
+                                                 QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sottoconto")};
+        combo->SetSelected({(r == 0 ? L("MASTRO") : L("CONTO")) + L("\t8\t") + L(codeTitles[r]),
+                            L(nameField) + L("\t30\t") + L(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione"))});
         des = new QLabel(this);
         des->setObjectName(QString::fromUtf8(name).replace(L("CB"), L("LblDes")));
         caption->setBuddy(combo);

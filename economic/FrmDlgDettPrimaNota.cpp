@@ -503,7 +503,7 @@ void TFormDlgDettMovPNot::retranslateUi()
     m_otherCaptions.value(3)->setVisible(invoice);
     LblAltroImpFattura->setVisible(invoice);
     const char* movement[] = {QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Numero"), QT_TR_NOOP("Data"), QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Atto"),
-                              QT_TR_NOOP("Importo dettaglio"), QT_TR_NOOP("C.di Costo")};
+                              QT_TR_NOOP("Importo dettaglio"), QT_TR_NOOP("C. di Costo")};
     for (int i = 0; i < m_movementCaptions.size(); ++i)
         m_movementCaptions[i]->setText(tr(movement[i]));
     LblTitCreditore->setText(m_phase > 5 ? tr("Creditore") : tr("Debitore"));

@@ -455,7 +455,7 @@ void TFormGestPrimaNota::FormShow()
     PCCentri->setTabVisible(1, zorak);
     if (m_allEntries)
         DBLKEser->SetLookupValue(current);
-    LblMetodo->setText(tr("METODO") + L(" ") + (DMMain ? DMMain->OptionText(L("METODOCONTABILE")) : QString()));
+    LblMetodo->setText(tr("Metodo") + L(" ") + (DMMain ? DMMain->OptionText(L("METODOCONTABILE")) : QString()));
     setMode(kViste);
 }
 

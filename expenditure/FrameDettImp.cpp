@@ -608,19 +608,28 @@ QString TFrameDettImp::codCdr()
     return dm->CfResponsabili->locate(L("CODRESP"), manager) ? Field(dm->CfResponsabili, "CODCDR") : QString();
 }
 
-bool TFrameDettImp::fieldsValid()
+QStringList TFrameDettImp::missingFields()
 {
+    QStringList missing;
+    if (EdtImportoImpImp->GetAmount().isZero())
+        missing << tr("Importo");
+    if (EdtDataImpImp->IsEmpty())
+        missing << tr("Data");
+    if (EdtIdAttoImpImp->GetText().trimmed().isEmpty())
+        missing << tr("Atto");
     creditors::TFramCredDeb* c = FramCredDebNewImp;
-    const bool creditor = !c->EdtIdCredDeb->GetText().trimmed().isEmpty() && c->EdtIdCredDeb->Valid;
-    bool costCentre = true;
+    if (c->EdtIdCredDeb->GetText().trimmed().isEmpty() || !c->EdtIdCredDeb->Valid)
+        missing << (assessment() || collectionOrder() ? tr("Debitore") : tr("Creditore"));
+    if (codCdr().isEmpty())
+        missing << tr("C.d.R.") + QLatin1Char('/') + tr("Resp.");
     const QString cdc = EdtLkCdc->GetText().trimmed();
     if (!cdc.isEmpty()) {
         TDMGestGenerale* dm = TDMGestGenerale::instance();
         OpenIfClosed(dm ? dm->CfCentroCostoRicavo : nullptr);
-        costCentre = dm && dm->CfCentroCostoRicavo->locate(L("CODCDC"), cdc);
+        if (!dm || !dm->CfCentroCostoRicavo->locate(L("CODCDC"), cdc))
+            missing << tr("C.d.C.");
     }
-    return !EdtImportoImpImp->GetAmount().isZero() && !EdtDataImpImp->IsEmpty() && !EdtIdAttoImpImp->GetText().trimmed().isEmpty() &&
-           creditor && !codCdr().isEmpty() && costCentre;
+    return missing;
 }
 
 bool TFrameDettImp::BtnConfermaImpClick()
@@ -629,12 +638,13 @@ bool TFrameDettImp::BtnConfermaImpClick()
         m_confirmFocus->setFocus();
     if (m_mode == table::ModeRicerca)
         return false;
-    if (!fieldsValid()) {
+    // the box names what is missing under "Dettagli >>"
+    if (const QStringList missing = missingFields(); !missing.isEmpty()) {
+        const QString named = QStringLiteral(" (") + missing.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (collectionOrder())
-            ShowMsgDlg(window()->windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+            ShowMsgDlg(window()->windowTitle(), tr("Campi obbligatori non inseriti o errati") + named, IconWarning, BtnOk | BtnDettagli);
         else
-            ShowMsgDlg(window()->windowTitle(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning,
-                       assessment() ? BtnOk | BtnDettagli : BtnOk);
+            ShowMsgDlg(window()->windowTitle(), tr("Attenzione : Campi obbligatori non inseriti o errati") + named, IconWarning, BtnOk | BtnDettagli);
         return false;
     }
     const QString cdc = EdtLkCdc->GetText().trimmed();

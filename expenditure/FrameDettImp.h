@@ -126,7 +126,8 @@ private:
     void setCostCentre(const QString& codCdc);
     void actChanged();
     void costCentreChanged();
-    bool fieldsValid();
+    // the captions of the mandatory fields left empty or wrong, in the order of the form
+    QStringList missingFields();
     QString codCdr();
     void bindTree();
     TCVStoredProc* proc() const;

@@ -355,14 +355,15 @@ QString TFrameGenera::nodeText(TDataSet& d, bool selected, int level) const
         return tr("%1 C.d.C. %2 Liq. N° %3 ; Mand. N° %4 ; Data %5 ; Imp. Liq. : %6")
             .arg(name, cdc, shown(L("NUMLIQ")), shown(L("NUMMAND")), shown(L("DTALIQMAND")), amount);
     }
+    // a detail without a cost centre shows none, not empty brackets
+    const QString centre = cdc.trimmed().isEmpty() ? QString() : tr(" C.d.C. (%1)").arg(cdc);
     if (!selected)
-        return m_run.paymentOrders ? tr("%1  Imp. Mand. : %2 C.d.C.(%3)").arg(name, amount, cdc)
-                                   : tr("%1  Imp. Liq. : %2 C.d.C.(%3)").arg(name, amount, cdc);
+        return (m_run.paymentOrders ? tr("%1  Imp. Mand. : %2").arg(name, amount) : tr("%1  Imp. Liq. : %2").arg(name, amount)) + centre;
     if (m_run.fromLiquidation)
-        return tr("%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4 C.d.C.(%5)")
-            .arg(name, shown(L("NUMMAND")), shown(L("DTAMAND")), amount, cdc);
-    return tr("%1 ; C.d.C. (%2) Liq. N° %3 ; Mand. N° %4; Data %5; Imp.Liq. : %6 C.d.C.(%2)")
-        .arg(name, cdc, shown(L("NUMLIQ")), shown(L("NUMMAND")), shown(L("DTALIQMAND")), amount);
+        return tr("%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4").arg(name, shown(L("NUMMAND")), shown(L("DTAMAND")), amount) + centre;
+    return tr("%1 ; Liq. N° %2 ; Mand. N° %3; Data %4; Imp.Liq. : %5")
+               .arg(name, shown(L("NUMLIQ")), shown(L("NUMMAND")), shown(L("DTALIQMAND")), amount) +
+           centre;
 }
 
 void TFrameGenera::closeData()
@@ -1068,7 +1069,32 @@ void TFrameGenera::BtnConfermaGenClick()
     refreshData();
     UpdateControls();
     emit stateChanged();
+    ShowMsgDlg(caption(), madeText(), IconInfo, BtnOk);
     emit confirmationSucceeded();
+}
+
+QString TFrameGenera::madeText()
+{
+    // the numbers the confirmation gave the liquidation it made and its orders
+    if (revenueHost() || m_run.fromLiquidation || m_resultId.isEmpty() || !CfGeneraS)
+        return tr("Generazione completata.");
+    const auto numbers = [this](const QString& sql) {
+        TCVOraQuery q(CfGeneraS->session());
+        q.setSql(sql);
+        q.paramByName(L("ID")).setValue(m_resultId.toLongLong());
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(L("N"))->asString();
+        return out;
+    };
+    QStringList parts;
+    if (const QStringList n = numbers(L("SELECT NUMLIQ AS N FROM CFLIQUIDAZIONI WHERE IDLIQ = :ID")); !n.isEmpty())
+        parts << tr("Liquidazioni n° %1").arg(n.join(L(", ")));
+    if (m_run.paymentOrders)
+        if (const QStringList n = numbers(L("SELECT NUMMAND AS N FROM CFMANDATI WHERE IDLIQ = :ID ORDER BY NUMMAND")); !n.isEmpty())
+            parts << tr("Mandati n° %1").arg(n.join(L(", ")));
+    return parts.isEmpty() ? tr("Generazione completata.") : tr("Generazione completata: %1.").arg(parts.join(L("; ")));
 }
 
 // --- detail and invoice pages ------------------------------------------------------------------------------
@@ -1178,8 +1204,16 @@ void TFrameGenera::BtnConfermaDettClick()
         return;
     BtnConfermaDett->setFocus();
     const Amount amount = EdtImporto->GetAmount();
-    if (m_editActId.trimmed().isEmpty() || !managerValid() || amount.isZero()) {
-        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
+    QStringList missing;
+    if (m_editActId.trimmed().isEmpty())
+        missing << tr("Atto");
+    if (!managerValid())
+        missing << tr("Responsabile");
+    if (amount.isZero())
+        missing << tr("Importo");
+    if (!missing.isEmpty()) {
+        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati") + L(" (") + missing.join(L(", ")) + L(")"), IconWarning,
+                   BtnOk | BtnDettagli);
         return;
     }
     if (revenueHost() && amount > AmountOf(m_shownRow, m_keys.disp)) {
@@ -1237,7 +1271,8 @@ void TFrameGenera::BtnConfermaFatClick()
     BtnConfermaFat->setFocus();
     const Amount amount = EdtImportoFat->GetAmount();
     if (amount.isZero()) {
-        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
+        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati") + L(" (") + LbImpFatt->text() + L(")"), IconWarning,
+                   BtnOk | BtnDettagli);
         return;
     }
     if (!setInvoiceAmount(Text(m_shownInvoice, L("IDGENFATFIN")), amount.toWireText()))
@@ -1727,7 +1762,7 @@ void TFrameGenera::retranslateUi()
     if (LblBollo->text().isEmpty())
         LblBollo->setText(movements::StampDutyCaptions(movements::StampCaption::ModeLabel).first());
     showStamp();
-    LblDispTot->setText(liq ? tr("Disp. Liquidare") : tr("Disp. impegnare"));
+    LblDispTot->setText(liq || !orders ? tr("Disp. Liquidare") : tr("Disp. da mandare"));
     LTotLiqMand->setText(liq || !orders ? tr("Tot. Liquidazioni") : tr("Tot. Mandati"));
     if (liq) {
         BtnGenU->setText(orders ? tr("Genera Liquidazione e Mandati Unici") : tr("Genera Liquidazione Unica"));
@@ -1772,7 +1807,7 @@ void TFrameGenera::retranslateUi()
     if (revenueHost()) {
         GBDatiTestata->setTitle(tr(" Dati dell'accertamento "));
         LblDataGen->setText(tr("Data generazione"));
-        LblDispTot->setText(tr("Disp. Accertare"));
+        LblDispTot->setText(tr("Disp. da riscuotere"));
         LTotLiqMand->setText(tr("Tot. Reversali"));
         BtnGenU->setText(tr("Genera reversale unica"));
         BtnGenD->setText(tr("Genera reversali distinte"));

@@ -198,6 +198,8 @@ private:
     // number of invoices that changed.
     int moveRowInvoices(const QVariantHash& row, bool in);
     static int rowCount(TCVOraQuery* q);
+    // What the confirmation made, with the numbers given, for the word at its end.
+    QString madeText();
     static QString fieldText(TDataSet* d, const char* field);
     bool liquidationHost() const;
     QString caption() const;

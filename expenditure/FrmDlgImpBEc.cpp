@@ -494,10 +494,20 @@ void TFormDlgImpBEc::EdtIdAttoImpChange()
         FramCapArt->FiltraPerCentroResp(Field(dm->CfAtti, "NUMCDR"), Field(dm->CfAtti, "CODRESP"));
 }
 
-bool TFormDlgImpBEc::mandatoryFilled() const
+QStringList TFormDlgImpBEc::missingFields() const
 {
-    return !EdtNumImp->GetText().trimmed().isEmpty() && !EdtEserImp->GetText().trimmed().isEmpty() && !EdtDataImp->IsEmpty() &&
-           !EdtIdAttoImp->GetText().trimmed().isEmpty() && FramCapArt->CapitoloValido() && !EdtImpImp->GetAmount().isZero();
+    QStringList missing;
+    const auto need = [&missing](bool filled, const QString& caption) {
+        if (!filled)
+            missing << caption;
+    };
+    need(!EdtNumImp->GetText().trimmed().isEmpty(), tr("N°"));
+    need(!EdtEserImp->GetText().trimmed().isEmpty(), tr("Eser."));
+    need(!EdtDataImp->IsEmpty(), tr("Data"));
+    need(!EdtIdAttoImp->GetText().trimmed().isEmpty(), tr("Atto"));
+    need(FramCapArt->CapitoloValido(), tr("Cap."));
+    need(!EdtImpImp->GetAmount().isZero(), tr("Importo"));
+    return missing;
 }
 
 void TFormDlgImpBEc::BtnConfermaClick()
@@ -506,8 +516,9 @@ void TFormDlgImpBEc::BtnConfermaClick()
         Choose();
         return;
     }
-    if (!mandatoryFilled()) {
-        ShowMsgDlg(AppMessageCaption, tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
+    if (const QStringList missing = missingFields(); !missing.isEmpty()) {
+        ShowMsgDlg(AppMessageCaption, tr("Campi obbligatori non inseriti o errati") + L(" (") + missing.join(L(", ")) + L(")"), IconWarning,
+                   BtnOk | BtnDettagli);
         return;
     }
     if (m_mode == ModeModifica) {

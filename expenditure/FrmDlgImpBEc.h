@@ -89,7 +89,8 @@ private:
     void buildToolBar(QWidget* bar);
     void updateControls();
     void loadEditor();
-    bool mandatoryFilled() const;
+    // the captions of the mandatory fields left empty or wrong
+    QStringList missingFields() const;
     void positionOn(const QString& idImp);
     QString rowText(const char* field) const;
     void releaseLock();

@@ -164,7 +164,7 @@ void TFormGestPlur::buildMenu()
     Modifica1 = TrCaption(MenuGestione->addAction(QString()), QT_TR_NOOP("&Modifica"), t);
     Cancella1 = TrCaption(MenuGestione->addAction(QString()), QT_TR_NOOP("&Cancella"), t);
     Abbandona1 = TrCaption(MenuGestione->addAction(QString()), QT_TR_NOOP("&Abbandona"), t);
-    Utilita1 = TrCaption(bar->addMenu(QString()), QT_TR_NOOP("Utilita'"), t);
+    Utilita1 = TrCaption(bar->addMenu(QString()), QT_TR_NOOP("Utilità"), t);
     LoopIns = TrCaption(Utilita1->addAction(QString()), QT_TR_NOOP("Inserimento ciclico"), t);
     LoopIns->setCheckable(true);
     const struct {

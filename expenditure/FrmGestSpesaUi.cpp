@@ -149,7 +149,7 @@ void TFormGestSpesa::buildMenu()
     Abbandona1 = TrCaption(MenuGestione->addAction(QString()), QT_TR_NOOP("&Abbandona"), t);
     Conferma1 = TrCaption(MenuGestione->addAction(QString()), QT_TR_NOOP("C&onferma"), t);
     Visualizzatutti1 = TrCaption(MenuGestione->addAction(QString()), QT_TR_NOOP("&Visualizza tutti"), t);
-    Utilita1 = TrCaption(bar->addMenu(QString()), QT_TR_NOOP("Utilita'"), t);
+    Utilita1 = TrCaption(bar->addMenu(QString()), QT_TR_NOOP("Utilità"), t);
     GeneraLiquidazione1 = TrCaption(Utilita1->addAction(QString()), QT_TR_NOOP("Genera Liquidazione"), t);
     GeneraMandato1 = TrCaption(Utilita1->addAction(QString()), QT_TR_NOOP("Genera Mandato"), t);
     LoopIns = TrCaption(Utilita1->addAction(QString()), QT_TR_NOOP("Inserimento ciclico"), t);

@@ -3408,6 +3408,10 @@ Passivo</source>
         <translation>Zur Vermögensrechnung
 Passiva</translation>
     </message>
+    <message>
+        <source>Sottoconto</source>
+        <translation>Unterkonto</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -4373,7 +4377,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Inserisci il  nome utente!</source>
+        <source>Inserisci il nome utente!</source>
         <translation>Den Benutzernamen eingeben!</translation>
     </message>
     <message>
@@ -7544,7 +7548,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>AUSGABEN</translation>
     </message>
     <message>
-        <source>Se già confermato l&apos;anno di arrivo verranno duplicate le destinazioni d&apos;uso  del P.E.G. .</source>
+        <source>Se già confermato l&apos;anno di arrivo verranno duplicate le destinazioni d&apos;uso del P.E.G. .</source>
         <translation>Wenn das Zieljahr bereits bestätigt ist, werden die Zweckbestimmungen des H.V.P. dupliziert.</translation>
     </message>
     <message>
@@ -10378,7 +10382,7 @@ MwSt-relevant</translation>
         <translation>Nein</translation>
     </message>
     <message>
-        <source>Sì   in data</source>
+        <source>Sì in data</source>
         <translation>Ja   am</translation>
     </message>
     <message>
@@ -11140,7 +11144,7 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::budget::TFramCapArt</name>
     <message>
-        <source>Centro Resposabilità</source>
+        <source>Centro Responsabilità</source>
         <translation>Verantwortungsbereich</translation>
     </message>
     <message>
@@ -12817,6 +12821,18 @@ MwSt-relevant</translation>
         <source>F4: elenco dei nomi; F2: ricerca.</source>
         <translation>F4: Namensliste; F2: Suche.</translation>
     </message>
+    <message>
+        <source>Il codice %1 non è nell&apos;anagrafica.</source>
+        <translation>Der Code %1 ist nicht im Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>Il codice %1 è di un creditore, non di un debitore.</source>
+        <translation>Der Code %1 gehört einem Gläubiger, nicht einem Schuldner.</translation>
+    </message>
+    <message>
+        <source>Il codice %1 è di un debitore, non di un creditore.</source>
+        <translation>Der Code %1 gehört einem Schuldner, nicht einem Gläubiger.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::creditors::TFramPagamenti</name>
@@ -13288,7 +13304,7 @@ MwSt-relevant</translation>
         <translation>Betrag des Details</translation>
     </message>
     <message>
-        <source>C.di Costo</source>
+        <source>C. di Costo</source>
         <translation>Kostenstelle</translation>
     </message>
     <message>
@@ -13692,8 +13708,8 @@ MwSt-relevant</translation>
         <translation>Die Option ESERCORSO (laufendes Haushaltsjahr) fehlt: das Journal kann nicht geöffnet werden.</translation>
     </message>
     <message>
-        <source>METODO</source>
-        <translation>METHODE</translation>
+        <source>Metodo</source>
+        <translation>Methode</translation>
     </message>
     <message>
         <source>Num. Reg.</source>
@@ -15051,7 +15067,7 @@ MwSt-relevant</translation>
         <translation>&amp;Verwerfen</translation>
     </message>
     <message>
-        <source>Utilita&apos;</source>
+        <source>Utilità</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -15594,7 +15610,7 @@ MwSt-relevant</translation>
         <translation>&amp;Alle anzeigen</translation>
     </message>
     <message>
-        <source>Utilita&apos;</source>
+        <source>Utilità</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -16854,6 +16870,14 @@ MwSt-relevant</translation>
         <source>Campi obbligatori non inseriti o errati</source>
         <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
     </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFrameGenera</name>
@@ -16876,22 +16900,6 @@ MwSt-relevant</translation>
     <message>
         <source>%1 C.d.C. %2 Liq. N° %3 ; Mand. N° %4 ; Data %5 ; Imp. Liq. : %6</source>
         <translation>%1 Kst. %2 Liq. Nr. %3 ; Anw. Nr. %4 ; Datum %5 ; Liq.-Betrag : %6</translation>
-    </message>
-    <message>
-        <source>%1  Imp. Mand. : %2 C.d.C.(%3)</source>
-        <translation>%1  Anw.-Betrag : %2 Kst.(%3)</translation>
-    </message>
-    <message>
-        <source>%1  Imp. Liq. : %2 C.d.C.(%3)</source>
-        <translation>%1  Liq.-Betrag : %2 Kst.(%3)</translation>
-    </message>
-    <message>
-        <source>%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4 C.d.C.(%5)</source>
-        <translation>%1 ; Anw. Nr. %2; Datum %3; Liq.-Betrag : %4 Kst.(%5)</translation>
-    </message>
-    <message>
-        <source>%1 ; C.d.C. (%2) Liq. N° %3 ; Mand. N° %4; Data %5; Imp.Liq. : %6 C.d.C.(%2)</source>
-        <translation>%1 ; Kst. (%2) Liq. Nr. %3 ; Anw. Nr. %4; Datum %5; Liq.-Betrag : %6 Kst.(%2)</translation>
     </message>
     <message>
         <source>Gestione Spese</source>
@@ -17024,10 +17032,6 @@ MwSt-relevant</translation>
     <message>
         <source>Disp. Liquidare</source>
         <translation>Verf. zu liquidieren</translation>
-    </message>
-    <message>
-        <source>Disp. impegnare</source>
-        <translation>Verf. zu verpflichten</translation>
     </message>
     <message>
         <source>Tot. Liquidazioni</source>
@@ -17250,10 +17254,6 @@ MwSt-relevant</translation>
         <translation> Daten der Feststellung </translation>
     </message>
     <message>
-        <source>Disp. Accertare</source>
-        <translation>Verf. festzustellen</translation>
-    </message>
-    <message>
         <source>Tot. Reversali</source>
         <translation>Summe Einhebungsaufträge</translation>
     </message>
@@ -17288,6 +17288,50 @@ MwSt-relevant</translation>
     <message>
         <source>Gestione Reversali</source>
         <translation>Verwaltung der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source> C.d.C. (%1)</source>
+        <translation> Kst. (%1)</translation>
+    </message>
+    <message>
+        <source>%1  Imp. Mand. : %2</source>
+        <translation>%1  Anw.-Betrag : %2</translation>
+    </message>
+    <message>
+        <source>%1  Imp. Liq. : %2</source>
+        <translation>%1  Liq.-Betrag : %2</translation>
+    </message>
+    <message>
+        <source>%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4</source>
+        <translation>%1 ; Anw. Nr. %2; Datum %3; Liq.-Betrag : %4</translation>
+    </message>
+    <message>
+        <source>%1 ; Liq. N° %2 ; Mand. N° %3; Data %4; Imp.Liq. : %5</source>
+        <translation>%1 ; Liq. Nr. %2 ; Anw. Nr. %3; Datum %4; Liq.-Betrag : %5</translation>
+    </message>
+    <message>
+        <source>Disp. da mandare</source>
+        <translation>Verf. zur Anweisung</translation>
+    </message>
+    <message>
+        <source>Disp. da riscuotere</source>
+        <translation>Verf. zur Einhebung</translation>
+    </message>
+    <message>
+        <source>Generazione completata.</source>
+        <translation>Erzeugung abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Liquidazioni n° %1</source>
+        <translation>Liquidierungen Nr. %1</translation>
+    </message>
+    <message>
+        <source>Mandati n° %1</source>
+        <translation>Zahlungsanweisungen Nr. %1</translation>
+    </message>
+    <message>
+        <source>Generazione completata: %1.</source>
+        <translation>Erzeugung abgeschlossen: %1.</translation>
     </message>
 </context>
 <context>
@@ -25823,7 +25867,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>&amp;Bestätigen</translation>
     </message>
     <message>
-        <source>Utilita&apos;</source>
+        <source>Utilità</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -27547,7 +27591,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Haushaltsjahr</translation>
     </message>
     <message>
-        <source>Iimporto destinato:</source>
+        <source>Importo destinato:</source>
         <translation>Zweckgebundener Betrag:</translation>
     </message>
     <message>
@@ -32907,7 +32951,7 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>BENUTZER : </translation>
     </message>
     <message>
-        <source>Selezionare l&apos;Esercizio di riferimento e la Tipologia delle sritture</source>
+        <source>Selezionare l&apos;Esercizio di riferimento e la Tipologia delle scritture</source>
         <translation>Das Bezugshaushaltsjahr und die Art der Buchungen wählen</translation>
     </message>
     <message>
@@ -32997,6 +33041,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?</source>
         <translation>Bereits erzeugte Eröffnungsbuchungen werden überschrieben. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Scritture di chiusura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
+        <translation>Abschlussbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
+    </message>
+    <message>
+        <source>Scritture di apertura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
+        <translation>Eröffnungsbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
     </message>
 </context>
 <context>
@@ -33730,8 +33782,20 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Die Vermögensrechnung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
     </message>
     <message>
-        <source>Il prospetto di conciliazione  per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
+        <source>Il prospetto di conciliazione per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
         <translation>Die Überleitungsaufstellung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Conto economico %1 formato: %2 righe.</source>
+        <translation>Erfolgsrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+    <message>
+        <source>Conto del patrimonio %1 formato: %2 righe.</source>
+        <translation>Vermögensrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+    <message>
+        <source>Prospetto di conciliazione %1 formato: %2 righe.</source>
+        <translation>Überleitungsrechnung %1 erstellt: %2 Zeilen.</translation>
     </message>
 </context>
 <context>
@@ -35032,7 +35096,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>ABSCHNITT II - Übermittlung des Vordrucks 770 Vereinfacht mit späterer Sendung von ST, SV und SX im Vordruck 770 Ordentlich</translation>
     </message>
     <message>
-        <source>SEZIONE IV - Trasmissione modello 770 Semplificato  per le sole Comunicazioni Dati Certificazioni Lavoro Autonomo</source>
+        <source>SEZIONE IV - Trasmissione modello 770 Semplificato per le sole Comunicazioni Dati Certificazioni Lavoro Autonomo</source>
         <translation>ABSCHNITT IV - Übermittlung des Vordrucks 770 Vereinfacht  nur für die Mitteilungen der Bescheinigungen selbständiger Arbeit</translation>
     </message>
     <message>
@@ -35688,7 +35752,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Verwaltung 770</translation>
     </message>
     <message>
-        <source>Attenzione: selezionando la casella &quot;Soggetto&quot; a &quot;2&quot; è obbligatorio compilare un&apos;altra sezione sottostante  selezionando la casella &quot;Soggetto&quot; a &quot;3&quot;, con &quot;Codice Fiscale&quot; della società di revisione e senza selezionare la &quot;Firma&quot;.</source>
+        <source>Attenzione: selezionando la casella &quot;Soggetto&quot; a &quot;2&quot; è obbligatorio compilare un&apos;altra sezione sottostante selezionando la casella &quot;Soggetto&quot; a &quot;3&quot;, con &quot;Codice Fiscale&quot; della società di revisione e senza selezionare la &quot;Firma&quot;.</source>
         <translation>Achtung: Wird im Feld &quot;Rechtsträger&quot; &quot;2&quot; gewählt, muss ein weiterer Abschnitt darunter  mit &quot;Rechtsträger&quot; &quot;3&quot;, der &quot;Steuernummer&quot; der Prüfungsgesellschaft und ohne &quot;Unterschrift&quot; ausgefüllt werden.</translation>
     </message>
     <message>
@@ -40331,7 +40395,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Duplizieren : </translation>
     </message>
     <message>
-        <source>Tutta la struttura  dell'anno</source>
+        <source>Tutta la struttura dell'anno</source>
         <translation>Die ganze Struktur des Jahres</translation>
     </message>
     <message>
@@ -41405,7 +41469,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Andere Gründe</translation>
     </message>
     <message>
-        <source>Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.</source>
+        <source>Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi.</source>
         <translation>Pflichtangaben fehlen oder sind falsch: Art, Datum  und mindestens einen der Beträge angeben.</translation>
     </message>
 </context>

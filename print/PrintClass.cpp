@@ -233,14 +233,14 @@ QStringList GetIntestazioneEnteLingue(const OptionSource& o, bool bilingual, con
         QStringList r = byLanguage(o, "TIPENTE", true, menu);
         if (hasName) {
             const QStringList n = byLanguage(o, "NOMENTE", true, menu);
-            r[0] += QStringLiteral("  ") + n[0];
-            r[1] += QStringLiteral("  ") + n[1];
+            r[0] += QLatin1Char(' ') + n[0];
+            r[1] += QLatin1Char(' ') + n[1];
         }
         return r;
     }
     const QChar lang = GetLinguaMenu(menu);
     QString s = o.option(QStringLiteral("TIPENTE")) ? opt(o, "TIPENTE", lang) : QString();
-    if (hasName) s += (lang == QLatin1Char('0') ? QStringLiteral("  ") : QStringLiteral(" ")) + opt(o, "NOMENTE", lang);
+    if (hasName) s += QLatin1Char(' ') + opt(o, "NOMENTE", lang);
     return {s};
 }
 

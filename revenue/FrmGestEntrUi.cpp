@@ -132,7 +132,7 @@ void TFormGestEntr::buildMenu()
     Cancella1 = item(MenuGestione, "Cancella1", QT_TR_NOOP("&Cancella"));
     Abbandona1 = item(MenuGestione, "Abbandona1", QT_TR_NOOP("&Abbandona"));
     Conferma1 = item(MenuGestione, "Conferma1", QT_TR_NOOP("C&onferma"));
-    Utilita1 = TrCaption(m_menuBar->addMenu(QString()), QT_TR_NOOP("Utilita'"), t);
+    Utilita1 = TrCaption(m_menuBar->addMenu(QString()), QT_TR_NOOP("Utilità"), t);
     GeneraNuovaReversale1 = item(Utilita1, "GeneraNuovaReversale1", QT_TR_NOOP("Genera Nuova Reversale"));
     LoopIns = item(Utilita1, "LoopIns", QT_TR_NOOP("Inserimento ciclico"));
     LoopIns->setCheckable(true);

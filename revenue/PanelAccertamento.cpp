@@ -89,7 +89,7 @@ void TPanelAccertamento::build()
         panel::AmountRows(p, {EdtImpAcc, "EdtImpAcc"}, {EdtImpIns, "EdtImpIns"});
         LDestSpecAcc = p.label("LDestSpecAcc", nullptr);
         LDestSpecAcc->hide();
-        LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Iimporto destinato:"), &LImpDest, "LImpDest");
+        LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Importo destinato:"), &LImpDest, "LImpDest");
         BtnModificaOggetto = Button(GBTestAcc, nullptr, "BtnModificaOggetto", QT_TR_NOOP("Oggetto/Atto"), t);
         BtnStornaTest = Button(GBTestAcc, nullptr, "BtnStornaTest", QT_TR_NOOP("Storna"), t);
         p.add(nullptr, BtnModificaOggetto);

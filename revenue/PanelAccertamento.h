@@ -97,7 +97,7 @@ public:
 signals:
     // A node of DbTreeDebAcc was chosen (0 detail, 1 variation), after the panels were shown again.
     void nodeChosen(int level);
-    // The command labels: the destined amount ("Iimporto destinato:") and the management code ("Cod. Gest. :").
+    // The command labels: the destined amount ("Importo destinato:") and the management code ("Cod. Gest. :").
     void destinedAmountClicked();
     void managementCodeClicked();
 

@@ -242,7 +242,7 @@ const char* const* Descriptions(const QString& list)
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "4 - Soggetto estinto")};
     static const char* const sezione[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE I - Trasmissione integrale modello 770 Semplificato"),
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE II - Trasmissione modello 770 Semplificato con successivo invio di ST, SV e SX nel modello 770 Ordinario"),
-        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE IV - Trasmissione modello 770 Semplificato  per le sole Comunicazioni Dati Certificazioni Lavoro Autonomo")};
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE IV - Trasmissione modello 770 Semplificato per le sole Comunicazioni Dati Certificazioni Lavoro Autonomo")};
     static const char* const sogg[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(1) - Revisore Contabile iscritto presso il Registro istituito presso il Ministero della giustizia"),
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(2) - Responsabile della revisione (ad esempio il socio o l’amministratore) se trattasi di società di revisione iscritta nel Registro istituito presso il Ministero della giustizia"),
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(3) - Da compilare, se è stato selezionato un Soggetto con codice (2) ed indicare solo il codice fiscale della società di revisione, senza compilare il campo firma"),

@@ -57,7 +57,7 @@ void TFormFront770::auditorSubjectChosen(int section)
     if (subject == 0 && !Edit(L("CFSSOGG") + n)->GetText().trimmed().isEmpty())
         warn(tr("Attenzione: se presente il \"Codice Fiscale\" selezionare un valore per la casella \"Soggetto\"."), tr("Gestione 770"));
     else if (subject == 2)
-        warn(tr("Attenzione: selezionando la casella \"Soggetto\" a \"2\" è obbligatorio compilare un'altra sezione sottostante  selezionando la "
+        warn(tr("Attenzione: selezionando la casella \"Soggetto\" a \"2\" è obbligatorio compilare un'altra sezione sottostante selezionando la "
                 "casella \"Soggetto\" a \"3\", con \"Codice Fiscale\" della società di revisione e senza selezionare la \"Firma\"."));
     else if (subject == 3)
         warn(tr("Attenzione: il \"Codice Fiscale\" del Soggetto deve essere numerico."));

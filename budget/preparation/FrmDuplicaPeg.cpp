@@ -125,7 +125,7 @@ TFormDuplicaPeg::TFormDuplicaPeg(QWidget* parent) : TFormYearService(parent)
     TabDest->setObjectName(L("TabDest"));
     auto* dest = new QVBoxLayout(TabDest);
     auto* destNote =
-        TrCaption(new QLabel(TabDest), QT_TR_NOOP("Se già confermato l'anno di arrivo verranno duplicate le destinazioni d'uso  del P.E.G. ."), tr);
+        TrCaption(new QLabel(TabDest), QT_TR_NOOP("Se già confermato l'anno di arrivo verranno duplicate le destinazioni d'uso del P.E.G. ."), tr);
     destNote->setWordWrap(true);
     dest->addWidget(destNote);
     dest->addStretch(1);

@@ -203,7 +203,7 @@ void TFramCapArt::buildUi()
     TSCapitolo->setObjectName(L("TSCapitolo"));
     PCCapitolo->addTab(TSCdr, QString());
     PCCapitolo->addTab(TSCapitolo, QString());
-    SetTrCaption(TSCdr, QT_TR_NOOP("Centro Resposabilità"), tr, CaptionRole::TabTitle);
+    SetTrCaption(TSCdr, QT_TR_NOOP("Centro Responsabilità"), tr, CaptionRole::TabTitle);
     SetTrCaption(TSCapitolo, QT_TR_NOOP("Capitolo"), tr, CaptionRole::TabTitle);
 
     auto link = [](QWidget* page, const char* name, const char* caption) { return LookUpLink(page, name, caption, tr); };

@@ -239,7 +239,7 @@ void TFormVariazioni::retranslateUi()
     };
     items(RGAppRic, {tr("Tutte"), tr("Entrata"), tr("Spesa")});
     items(RGDelibRic, {tr("Tutte"), tr("Sì          N°"), tr("No")});
-    items(RGStornoRic, {tr("Tutte"), tr("Sì   in data"), tr("No")});
+    items(RGStornoRic, {tr("Tutte"), tr("Sì in data"), tr("No")});
     EdtNumDelRic->setEnabled(RGDelibRic->ItemIndex() == 1);
     EdtDataStornoRic->setEnabled(RGStornoRic->ItemIndex() == 1);
     TrCaption(BtnRicerche, m_mode == ModeViste ? QT_TR_NOOP("Visualizza") : QT_TR_NOOP("Ricerche"), tr);

@@ -243,7 +243,7 @@ void TFormDlgNuovoUtente::Avanti()
     switch (m_step) {
     case 0:
         if (m_nome->text().trimmed().isEmpty()) {
-            ShowMsgDlg(windowTitle(), tr("Inserisci il  nome utente!"), IconInfo, BtnOk);
+            ShowMsgDlg(windowTitle(), tr("Inserisci il nome utente!"), IconInfo, BtnOk);
             m_nome->setFocus();
             return;
         }

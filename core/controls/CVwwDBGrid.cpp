@@ -198,7 +198,16 @@ int TCVwwDBGrid::fieldWidth(int column, int chars) const
     int titleWidth = 16;
     for (const QString& line : m_model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
         titleWidth = qMax(titleWidth, horizontalHeader()->fontMetrics().horizontalAdvance(line) + 16);
-    return qMax(qMax(4, chars) * fontMetrics().averageCharWidth() + 12, titleWidth);
+    // a date or an amount is never cut, whatever width in characters the form gave: digits are wider
+    // than the average letter
+    int whole = 0;
+    if (const TField* f = m_model->fieldForColumn(column)) {
+        if (f->dataType() == FieldType::Date)
+            whole = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+        else if (f->dataType() == FieldType::Amount)
+            whole = qMax(fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")), longestText(*m_model, column, fontMetrics())) + 12;
+    }
+    return qMax(qMax(qMax(4, chars) * fontMetrics().averageCharWidth() + 12, titleWidth), whole);
 }
 
 bool TCVwwDBGrid::sizedByRows(int column) const

@@ -200,8 +200,7 @@ void TFormGenScritture::buildUi()
     TSP1 = new QWidget(PageControl1);
     TSP1->setObjectName(L("TSP1"));
     auto* p1 = new QVBoxLayout(TSP1);
-    // "sritture": the caption as it has always read
-    p1->addWidget(TrCaption(new QLabel(TSP1), QT_TR_NOOP("Selezionare l'Esercizio di riferimento e la Tipologia delle sritture"), tr));
+    p1->addWidget(TrCaption(new QLabel(TSP1), QT_TR_NOOP("Selezionare l'Esercizio di riferimento e la Tipologia delle scritture"), tr));
     auto* yearBox = TrCaption(new QGroupBox(TSP1), QT_TR_NOOP("Esercizio"), tr);
     auto* yl = new QHBoxLayout(yearBox);
     CBEser = new controls::TCVDBLookupCombo(yearBox);
@@ -459,6 +458,11 @@ bool TFormGenScritture::GeneraChiusura(bool financial)
         table::RefreshKeep(q, m_caption);
     forms::HideWaitFrame();
     PageControl->setCurrentWidget(TS2);
+    if (ok) {
+        TCVOraQuery* made = financial ? CESCRITGEN : CEScritGenInv;
+        ShowMsgDlg(m_caption, tr("Scritture di chiusura dell'esercizio %1 generate. Registrazioni: %2.").arg(LbEser->text()).arg(made->recordCount()),
+                   IconInfo, BtnOk);
+    }
     return ok;
 }
 
@@ -479,6 +483,10 @@ bool TFormGenScritture::GeneraApertura()
     table::OpenSafe(CEScritGenApert, m_caption);
     table::OpenSafe(CERIGPRINOTGenApert, m_caption);
     forms::HideWaitFrame();
+    if (ok)
+        ShowMsgDlg(m_caption,
+                   tr("Scritture di apertura dell'esercizio %1 generate. Registrazioni: %2.").arg(LbEserGen->text()).arg(CEScritGenApert->recordCount()),
+                   IconInfo, BtnOk);
     return ok;
 }
 

@@ -253,7 +253,7 @@ void TFormFormazione::btnEseguiClick()
         m_dm->QueryTmp->close();
         const QString question = m_kind == Kind::ContoPatrimonio
                                      ? tr("Il conto patrimoniale per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?")
-                                     : tr("Il prospetto di conciliazione  per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?");
+                                     : tr("Il prospetto di conciliazione per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?");
         if (formed && ShowMsgDlg(windowTitle(), question, IconWarning, BtnSi | BtnNo) != ResultYes)
             return;
     }
@@ -275,8 +275,23 @@ void TFormFormazione::btnEseguiClick()
         args = {year, RGApp->GetValue(), GetSessionCode()};
         break;
     }
-    CallStoredFunction(m_dm->Proc(), package, function, args);
+    const bool formed = CallStoredFunction(m_dm->Proc(), package, function, args);
     setBusy(false);
+    if (!formed)
+        return;
+    // the word at the end: how many lines the statement of the year now has
+    const QString table = m_kind == Kind::ContoEconomico ? L("CESTAMPACONTOEC") : m_kind == Kind::ContoPatrimonio ? L("CESTAMPACONTPATR")
+                                                                                                           : L("CFSTAMPAPROSPCONCIL");
+    m_dm->QueryTmp->close();
+    m_dm->QueryTmp->setSql(L("SELECT COUNT(*) AS N FROM %1 WHERE ESER = :ESER").arg(table));
+    m_dm->QueryTmp->paramByName(L("ESER")).setAsInteger(year.toLongLong());
+    m_dm->QueryTmp->open();
+    const qlonglong lines = m_dm->QueryTmp->fieldValue(L("N")).toLongLong();
+    m_dm->QueryTmp->close();
+    const QString what = m_kind == Kind::ContoEconomico    ? tr("Conto economico %1 formato: %2 righe.")
+                         : m_kind == Kind::ContoPatrimonio ? tr("Conto del patrimonio %1 formato: %2 righe.")
+                                                           : tr("Prospetto di conciliazione %1 formato: %2 righe.");
+    ShowMsgDlg(windowTitle(), what.arg(year).arg(lines), IconInfo, BtnOk);
 }
 
 void TFormFormazione::done(int result)

@@ -801,6 +801,11 @@ std::shared_ptr<report::Document> TFormStatement::StatementDocument()
         print::CaricaStemma(options, *c);
     if (auto* c = t->component(L("LblDtaPiePa")))
         c->text = DMMain ? DMMain->WorkDate : QString();
+    // the body's place before "lì"; the year heads every page, rows or none
+    if (auto* c = t->component(L("LblLuogo")))
+        c->text = print::GetNomeEnteLingue(options, false, &menu).value(0) + L(", ") + c->text;
+    if (auto* c = t->component(L("LblEsercizio")))
+        c->text = Year();
     print::ApplicaFormatoValuta(*t);
     report::DataSetPipeline rows(L("ppDBPipeline1"), PrintRows);
     report::ReportRunner runner(t);

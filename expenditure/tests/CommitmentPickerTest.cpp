@@ -326,7 +326,7 @@ TEST_P(CommitmentPickerTest, MissingDataKeepsTheEditorAndAbbandonaLeavesNothing)
     TFormDlgImpBEc::ShowForm(S("N"), mode(), id);
     EXPECT_EQ(modeAfter, TFormDlgImpBEc::ModeInserimento);
     ASSERT_EQ(boxCount, 1);
-    EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati (Cap.)")) << "the box names what is missing";
     EXPECT_EQ(boxes.last().buttons, int(BtnOk | BtnDettagli));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFIMPEGNI")), before);
 }

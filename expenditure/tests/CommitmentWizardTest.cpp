@@ -355,7 +355,7 @@ TEST_F(CommitmentWizardTest, ARefusedDetailKeepsWhatWasTypedAndItsMode)
     d->BtnInsImpClick();
     d->EdtImportoImpImp->SetAmount(Amount::fromCents(7000));
     d->MOggettoImpImp->SetMLText(L("Oggetto scritto"));
-    movements::testing::RefusedAsIncomplete(d, boxes);
+    movements::testing::RefusedAsIncomplete(d, boxes, L("Creditore"));
     EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 7000);
     EXPECT_EQ(d->MOggettoImpImp->GetMLText(), L("Oggetto scritto"));
 
@@ -612,7 +612,7 @@ TEST_F(CommitmentWizardTest, TheDetailsCreditorIsFoundByItsName)
     EXPECT_TRUE(boxes.last().text.startsWith(L("Nessun creditore ha un nome che inizia con \"Nessun fornitore noto\".")));
     EXPECT_TRUE(c->EdtIdCredDeb->GetText().isEmpty());
     EXPECT_FALSE(d->BtnConfermaImpClick());
-    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati (Creditore)"));
     EXPECT_EQ(c->EdtDenominazione->GetText(), L("Nessun fornitore noto")) << "what was typed stays";
     EXPECT_EQ(details(w->IdImp()), 1);
     boxes.clear();

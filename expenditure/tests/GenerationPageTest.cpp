@@ -187,7 +187,7 @@ TEST_F(GenerationPageTest, AnAmountAboveTheAvailabilityIsRefusedAndTurnsLightRed
         page->EdtImporto->SetText(L("0"));
         boxes.clear();
         page->BtnConfermaDettClick();
-        EXPECT_EQ(texts(), QStringList{kRequired});
+        EXPECT_EQ(texts(), QStringList{kRequired + L(" (Importo)")});
         page->BtnAnnullaDettClick();
         page->DeleteStaging();
     }
@@ -313,6 +313,7 @@ TEST_F(GenerationPageTest, ConfirmedOrdersTotalTheSelectionLowerTheAvailabilityA
     QObject::connect(page, &TFrameGenera::confirmationSucceeded, page, [&] { signalled = true; });
     page->GenerateClick(false);
     ASSERT_TRUE(page->Generated());
+    boxes.clear();
     page->BtnConfermaGenClick();
     ASSERT_TRUE(page->Confirmed());
     EXPECT_TRUE(signalled);
@@ -327,6 +328,11 @@ TEST_F(GenerationPageTest, ConfirmedOrdersTotalTheSelectionLowerTheAvailabilityA
     EXPECT_EQ(value(L("SELECT MIN(BOLLO) FROM CFMANDATI WHERE IDLIQ = ?"), {liq.toLongLong()}), L("E"));
     EXPECT_EQ(provisional(), 0);
     EXPECT_EQ(invoiceLocks(), 0) << "the invoices are free once the orders are final";
+    // the confirmation ends with the numbers it gave
+    const QString numLiq = value(L("SELECT NUMLIQ FROM CFLIQUIDAZIONI WHERE IDLIQ = ?"), {liq.toLongLong()});
+    const QString numMand = value(L("SELECT MIN(NUMMAND) FROM CFMANDATI WHERE IDLIQ = ?"), {liq.toLongLong()});
+    EXPECT_EQ(texts().join(L(" | ")).toStdString(),
+              L("Generazione completata: Liquidazioni n° %1; Mandati n° %2.").arg(numLiq, numMand).toStdString());
 
     // what is left: detail 1 without invoice 801, detail 2 nothing
     open(Host::LiquidationWizard, true);
@@ -408,7 +414,7 @@ TEST_F(GenerationPageTest, AnInvoiceInTheGenerationTakesTheAmountTyped)
     page->EdtImportoFat->SetText(L("0"));
     boxes.clear();
     page->BtnConfermaFatClick();
-    EXPECT_EQ(texts(), QStringList{kRequired});
+    EXPECT_EQ(texts(), QStringList{kRequired + L(" (Importo in liquidazione)")});
     page->EdtImportoFat->SetText(L("120"));
     page->BtnConfermaFatClick();
     EXPECT_EQ(page->InvoiceMode(), L("RICERCA"));

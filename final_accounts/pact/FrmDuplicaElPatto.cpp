@@ -152,7 +152,7 @@ void TFormDuplicaElPatto::retranslateUi()
 {
     setWindowTitle(m_caption.isEmpty() ? tr("Duplicazione del patto di stabilità") : m_caption);
     m_kind->setTitle(tr("Duplica : "));
-    RbStruttura->setText(tr("Tutta la struttura  dell'anno"));
+    RbStruttura->setText(tr("Tutta la struttura dell'anno"));
     RbAllegato->setText(tr("Allegati dell'anno"));
     m_year->setTitle(tr("Duplicazione di tutta la struttura nell'anno successivo a quello scelto"));
     m_lblPartenza->setText(tr("Anno del patto da duplicare"));

@@ -79,7 +79,7 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
             { mandatory }, false },
         { "a debtor on a purchase", 9,
             [this](TFormFatture* f) { f->FramCredDebFatt->EdtIdCredDeb->SetText(onlyDebtor()); }, {},
-            { mandatory }, false },
+            { L("Il codice %1 è di un debitore, non di un creditore.").arg(onlyDebtor()), mandatory }, false },
         { "a future registration date, not confirmed", 9,
             [](TFormFatture* f) { f->EdtDataReg->SetText(dateText(1)); }, { ResultNo }, { future }, false },
         { "a future registration date, confirmed", 9,
@@ -115,7 +115,8 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
         EXPECT_EQ(form->BtnConfermaClick(), c.saved);
         // every box is the form's own, none an error of the server
         for (const MsgRequest& b : boxes.boxes()) {
-            EXPECT_EQ(b.caption, L("Gestione Fatture")) << b.text.toStdString();
+            // the subject's frame speaks under the window's title
+            EXPECT_TRUE(b.caption == L("Gestione Fatture") || b.caption == form->windowTitle()) << b.text.toStdString();
             EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
         }
         EXPECT_EQ(texts(), c.shown);

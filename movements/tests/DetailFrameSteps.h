@@ -46,12 +46,14 @@ inline bool AddDetailRow(expenditure::TFrameDettImp* d, const QString& subject, 
 
 // "Conferma" of an incomplete row is refused before any call, with the warning; the row is still
 // being inserted.
-inline void RefusedAsIncomplete(expenditure::TFrameDettImp* d, corvan::testing::ScriptedResponder& boxes)
+inline void RefusedAsIncomplete(expenditure::TFrameDettImp* d, corvan::testing::ScriptedResponder& boxes, const QString& missing)
 {
     boxes.clear();
     EXPECT_FALSE(d->BtnConfermaImpClick());
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Attenzione : Campi obbligatori non inseriti o errati"));
+    // the fields missing are named under "Dettagli >>"
+    EXPECT_EQ(boxes.last().text.toStdString(), QStringLiteral("Attenzione : Campi obbligatori non inseriti o errati (%1)").arg(missing).toStdString());
+    EXPECT_TRUE(boxes.last().buttons & BtnDettagli);
     EXPECT_EQ(boxes.last().icon, int(IconWarning));
     EXPECT_EQ(d->Mode(), QStringLiteral("INSERIMENTO"));
 }

@@ -153,7 +153,11 @@ TEST_F(ImputazioniForm, ACommitmentDetailNeedsAValidManagerCostCentreAndCreditor
             EXPECT_EQ(numDett, QString::number(rows)) << c.what;
             EXPECT_EQ(value(S("SELECT COALESCE(CODCDC, '') FROM CFDETTIMPEGNI WHERE IDIMP = 101 AND NUMDETTIMP = ?"), {rows}), c.cdc);
         } else {
-            ASSERT_EQ(boxes.count(), 1) << c.what;
+            // an unknown code says so when it is left, then the confirmation refuses
+            const bool unknown = c.creditor == S("999999");
+            ASSERT_EQ(boxes.count(), unknown ? 2 : 1) << c.what;
+            if (unknown)
+                EXPECT_EQ(boxes.boxes().first().text, S("Il codice 999999 non è nell'anagrafica."));
             EXPECT_EQ(boxes.last().text, kMandatory);
             EXPECT_EQ(boxes.last().caption, S("Gestione Imputazioni"));
             EXPECT_EQ(boxes.last().icon, IconWarning);

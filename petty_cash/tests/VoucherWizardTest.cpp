@@ -590,7 +590,10 @@ TEST_F(VoucherWizardTest, TheHeadersPartyIsASubjectOfTheSidesKindsFoundThroughTh
         EXPECT_EQ(w->FramCredDeb->EdtDenominazione->GetText(), c.passes ? name : QString());
         EXPECT_EQ(w->Page(), c.passes ? 2 : 1);
         if (!c.passes) {
-            ASSERT_EQ(boxes.count(), 1);
+            // the code of the other kind says so, then the page refuses
+            ASSERT_EQ(boxes.count(), 2);
+            EXPECT_EQ(boxes.boxes().first().text.toStdString(), S("Il codice %1 è di un %2, non di un %3.")
+                                                      .arg(subject, c.expense ? S("debitore") : S("creditore"), c.expense ? S("creditore") : S("debitore")).toStdString());
             EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati "));
             EXPECT_EQ(count(c.expense ? "ECBECSPESA" : "ECBECENTRATA"), S("0")) << "nothing written";
         }

@@ -149,10 +149,10 @@ TEST(PrintHeading, OneLanguageAndBilingualHeadings)
 {
     const MapOptions one = body(QStringLiteral("--------"));
     const LanguageMenu italian = menuOn(0), german = menuOn(1);
-    EXPECT_EQ(GetIntestazioneEnteLingue(one, false, &italian), QStringList{QStringLiteral("Comune di  Valdoria")});
+    EXPECT_EQ(GetIntestazioneEnteLingue(one, false, &italian), QStringList{QStringLiteral("Comune di Valdoria")});
     EXPECT_EQ(GetIntestazioneEnteLingue(one, false, &german), QStringList{QStringLiteral("Gemeinde Waldorf")});
     const MapOptions two = body(QStringLiteral("0S1S----0"));
-    EXPECT_EQ(GetIntestazioneEnteLingue(two, true, nullptr), (QStringList{QStringLiteral("Comune di  Valdoria"), QStringLiteral("Gemeinde  Waldorf")}));
+    EXPECT_EQ(GetIntestazioneEnteLingue(two, true, nullptr), (QStringList{QStringLiteral("Comune di Valdoria"), QStringLiteral("Gemeinde Waldorf")}));
     EXPECT_EQ(GetNomeEnte(one), QStringLiteral("Comune di Valdoria"));
     MapOptions missing;
     EXPECT_EQ(GetIndStatSpeciale(missing), QStringLiteral("0"));
@@ -220,7 +220,7 @@ TEST(PrintOptions, ReadFromTheOptionsQueryIgnoringCase)
     EXPECT_FALSE(o.option(QStringLiteral("BOLLO")).has_value());
     EXPECT_TRUE(IsInstallazioneBilingue(o));
     EXPECT_EQ(GetIntestazioneEnteLingue(o, true, nullptr),
-              (QStringList{QStringLiteral("Comune di  Valdoria"), QStringLiteral("Gemeinde  Waldorf")}));
+              (QStringList{QStringLiteral("Comune di Valdoria"), QStringLiteral("Gemeinde Waldorf")}));
 }
 
 } // namespace

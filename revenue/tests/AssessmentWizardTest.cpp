@@ -282,20 +282,23 @@ TEST_F(AssessmentWizardTest, DebtorRowsAreRefusedWithClearMessagesAndKeepWhatWas
     // no debtor: refused before any call
     d->BtnInsImpClick();
     d->MOggettoImpImp->SetMLText(L("Oggetto scritto"));
-    movements::testing::RefusedAsIncomplete(d, boxes);
+    movements::testing::RefusedAsIncomplete(d, boxes, L("Debitore"));
     EXPECT_EQ(d->MOggettoImpImp->GetMLText(), L("Oggetto scritto"));
 
     // a creditor that is no debtor is not valid in the debtor frame
     const QString creditor = value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'C'"));
     d->FramCredDebNewImp->EdtIdCredDeb->SetText(creditor);
+    boxes.clear();
     d->FramCredDebNewImp->EdtIdCredDebChange();
-    movements::testing::RefusedAsIncomplete(d, boxes);
+    ASSERT_EQ(boxes.count(), 1) << "the code is not dropped without a word";
+    EXPECT_EQ(boxes.last().text, L("Il codice %1 è di un creditore, non di un debitore.").arg(creditor));
+    movements::testing::RefusedAsIncomplete(d, boxes, L("Debitore"));
 
     // a cost centre is optional, but one typed must exist
     d->FramCredDebNewImp->EdtIdCredDeb->SetText(debtors.at(0));
     d->FramCredDebNewImp->EdtIdCredDebChange();
     d->EdtLkCdc->SetText(L("9999"));
-    movements::testing::RefusedAsIncomplete(d, boxes);
+    movements::testing::RefusedAsIncomplete(d, boxes, L("C.d.C."));
     d->EdtLkCdc->SetText(QString());
 
     // more than the assessment holds: the server says what is left

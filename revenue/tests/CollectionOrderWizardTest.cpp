@@ -310,8 +310,8 @@ TEST_F(CollectionOrderWizardTest, TheDebtorRowsFollowTheirHostInTheirLookUpsAndT
         bool orders;
         const char* message;
         int buttons;
-    } hosts[] = {{"collection-order wizard", true, "Campi obbligatori non inseriti o errati", BtnOk},
-                 {"assessment wizard", false, "Attenzione : Campi obbligatori non inseriti o errati", BtnOk | BtnDettagli}};
+    } hosts[] = {{"collection-order wizard", true, "Campi obbligatori non inseriti o errati (Debitore)", BtnOk | BtnDettagli},
+                 {"assessment wizard", false, "Attenzione : Campi obbligatori non inseriti o errati (Debitore)", BtnOk | BtnDettagli}};
     for (const auto& host : hosts) {
         SCOPED_TRACE(host.name);
         TFrameDettImp* d = nullptr;
@@ -329,7 +329,7 @@ TEST_F(CollectionOrderWizardTest, TheDebtorRowsFollowTheirHostInTheirLookUpsAndT
         boxes.clear();
         EXPECT_FALSE(d->BtnConfermaImpClick());
         ASSERT_EQ(boxes.boxes().size(), 1);
-        EXPECT_EQ(boxes.last().text, L(host.message));
+        EXPECT_EQ(boxes.last().text.toStdString(), std::string(host.message)) << "the fields missing are named";
         EXPECT_EQ(boxes.last().buttons, host.buttons);
         EXPECT_EQ(boxes.last().icon, int(IconWarning));
         EXPECT_EQ(d->Mode(), L("INSERIMENTO"));

@@ -234,6 +234,28 @@ TEST_F(GridTest, AnAmountColumnShowsAHundredMillionsWhole)
     EXPECT_GE(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(shown) + 6) << shown.toStdString();
 }
 
+// A form's narrow widths in characters do not cut a date or an amount: "16/01/2..." or "467.998,0".
+TEST_F(GridTest, DatesAndAmountsAreShownWholeWhateverWidthTheFormGives)
+{
+    TCVOraQuery rows(&session, QStringLiteral("SELECT CODICE, '2026-01-16' AS DTA, 46799800 AS IMPORTO FROM CAPITOLI"));
+    rows.setColumnType(QStringLiteral("DTA"), FieldType::Date);
+    rows.setColumnType(QStringLiteral("IMPORTO"), FieldType::Amount);
+    TDataSource source;
+    source.setDataSet(&rows);
+    rows.open();
+    TCVwwDBGrid grid(&win.window);
+    grid.SetDataSource(&source);
+    grid.SetColumns({QStringLiteral("CODICE"), QStringLiteral("DTA"), QStringLiteral("IMPORTO")}, {4, 6, 8});
+    grid.show();
+    QApplication::processEvents();
+    for (int column : {1, 2}) {
+        const QString shown = grid.model()->data(grid.model()->index(0, column), Qt::DisplayRole).toString();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_GE(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(shown) + 6) << shown.toStdString();
+    }
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("16/01/2026"));
+}
+
 TEST_F(GridTest, ATitleOfSeveralLinesIsAsWideAsItsLongestLine)
 {
     auto grid = makeGrid();

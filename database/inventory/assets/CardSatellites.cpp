@@ -278,7 +278,7 @@ void DeclareCardSatellites(Module& m)
             CheckOwner(w, Owners());
             if (w.value(S("IDTIPOVARIAZ")).isNull() || w.value(S("DTAVARIAZ")).isNull() ||
                 (w.value(S("IMPVARVALORE")).toLongLong() == 0 && w.value(S("IMPVARAMMORT")).toLongLong() == 0))
-                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi."));
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi."));
             if (!w.sql().exists(S("SELECT 1 FROM PITIPIVARIAZ WHERE IDTIPOVARIAZ = ?"), { w.value(S("IDTIPOVARIAZ")) }))
                 w.refuse(S("Il tipo di variazione %1 non esiste.").arg(w.text(S("IDTIPOVARIAZ"))));
             const QString cause = w.text(S("FLTIPOVARIAZ")).trimmed().toUpper();

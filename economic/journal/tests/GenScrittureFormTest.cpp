@@ -73,6 +73,7 @@ TEST_F(GenScrittureFormTest, TheClosingOfTheYearIsWhereTheNextYearOpensFrom)
     EXPECT_EQ(count("CESCRITCHIUSAPERT"), S("0"));
     boxes.push(ResultOk);
     ASSERT_TRUE(f.GeneraChiusura(false)) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(boxes.last().text, S("Scritture di chiusura dell'esercizio 2023 generate. Registrazioni: 2.")) << "a word when it ends";
     EXPECT_EQ(f.PageControl->currentWidget(), f.TS2);
     EXPECT_EQ(f.TreeChiusInv->NodeCount(), 0);
     EXPECT_EQ(f.TreeGenInv->NodeCount(), 2)
@@ -92,10 +93,12 @@ TEST_F(GenScrittureFormTest, TheClosingOfTheYearIsWhereTheNextYearOpensFrom)
         << "the asset, net equity's result and the closing balance's two sides; the revenue is no "
            "balance-sheet account";
     EXPECT_EQ(f.TreeApertGen->NodeCount(), 0);
+    boxes.clear();
     for (int run = 0; run < 2; ++run) {
         boxes.push(ResultOk);
         ASSERT_TRUE(f.GeneraApertura()) << boxTexts().join(S(" | ")).toStdString();
-        EXPECT_EQ(boxes.last().text, S("Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?"));
+        EXPECT_EQ(boxTexts().join(S(" | ")), (QStringList{S("Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?"),
+                               S("Scritture di apertura dell'esercizio 2024 generate. Registrazioni: 1.")}.join(S(" | "))));
     }
     EXPECT_EQ(f.CurrentPage(), f.TSP3) << "the opening stays on its page";
     ASSERT_EQ(f.TreeApertGen->NodeCount(), 1) << "the second run replaced the first";

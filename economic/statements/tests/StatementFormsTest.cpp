@@ -89,6 +89,9 @@ protected:
     std::unique_ptr<print::DataSetOptionSource> options;
 };
 
+// the lines of the layouts of the two statements of a year
+constexpr int kBalanceSheetLines = 33, kEconomicStatementLines = 49;
+
 TEST_F(StatementForms, WhoMayStartAFormationAndWhatStopsIt)
 {
     struct Case {
@@ -123,9 +126,16 @@ TEST_F(StatementForms, WhoMayStartAFormationAndWhatStopsIt)
         boxes.push(answer);
         TFormFormazione::SetDriver([](TFormFormazione& f) { f.btnEseguiClick(); });
         TFormFormazioneContoPat::ShowForm(S("Formazione"), S("ADMIN"), S("11111"));
-        EXPECT_EQ(boxTexts(), QStringList{S("Il conto patrimoniale per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?")});
+        QStringList expected{S("Il conto patrimoniale per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?")};
+        if (answer == ResultYes)
+            expected << S("Conto del patrimonio 2024 formato: %1 righe.").arg(kBalanceSheetLines);
+        EXPECT_EQ(boxTexts().join(S(" | ")).toStdString(), expected.join(S(" | ")).toStdString());
         EXPECT_EQ(value(S("SELECT MAX(IMPPAR) FROM CECONTPATR WHERE ESER = 2024")), answer == ResultNo ? S("777") : S("0"));
     }
+    // the economic statement ends with its word too
+    TFormFormazione::SetDriver([](TFormFormazione& f) { f.btnEseguiClick(); });
+    TFormFormazioneContoEc::ShowForm(S("Formazione"), S("ADMIN"), S("11111"));
+    EXPECT_EQ(boxTexts().join(S(" | ")).toStdString(), S("Conto economico 2024 formato: %1 righe.").arg(kEconomicStatementLines).toStdString());
 
     // the guard on the budget approval year: empty says so, missing says nothing; neither opens the form
     for (const QString& approval : {S(" "), QString()}) {
@@ -386,4 +396,45 @@ TEST_F(StatementForms, TheGridsShowTheStatementsTitlesNotTheColumnNames)
         for (const QString& t : shown.mid(1))
             EXPECT_NE(t, t.toUpper().remove(QLatin1Char(' '))) << "a column name shown: " << t.toStdString();
     }));
+}
+
+TEST_F(StatementForms, EveryStatementPrintCarriesItsYearAndThePlaceBeforeTheDate)
+{
+    option("TIPENTE", S("COMUNE DI"));
+    option("NOMENTE", S("ESEMPIO"));
+    const struct {
+        const char* name;
+        bool economic;
+        int nexts;
+        const char* template_;
+    } cases[] = {{"conto economico", true, 2, "ContoEconomico"}, {"conto del patrimonio", false, 2, "ContoPatrimonio"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto script = [&](TFormStatement& f) {
+            choose(f, "2024");
+            for (int i = 0; i < c.nexts; ++i)
+                f.BtnNextClick();
+            ASSERT_EQ(f.WizardPages->currentWidget(), f.TS3);
+            const std::shared_ptr<report::Document> doc = f.StatementDocument();
+            ASSERT_TRUE(doc);
+            const QString text = PdfText::DocumentText(*doc, S(c.template_));
+            const QString first = text.split(QLatin1Char('\f')).value(0).simplified();
+            EXPECT_TRUE(first.contains(S("Esercizio 2024"))) << first.toStdString();
+            EXPECT_TRUE(first.startsWith(S("COMUNE DI ESEMPIO "))) << "one blank in the heading: " << first.toStdString();
+            EXPECT_TRUE(text.simplified().contains(S("ESEMPIO, lì"))) << text.toStdString();
+            if (!c.economic) {
+                EXPECT_EQ(first.count(S("ATTIVO")) - first.count(S("ATTIVO CIRCOLANTE")) - first.count(S("DELL'ATTIVO")), 1) << first.toStdString();
+                EXPECT_FALSE(text.contains(S("CONSI- STENZA"))) << text.toStdString();
+                // the longest line of the assets is printed at the size of the others, not shrunk into its box
+                bool found = false;
+                for (const report::DrawItem& item : doc->pages.at(0).items)
+                    if (item.text == S("III Attività finanziarie che non costituiscono immobilizzi")) {
+                        found = true;
+                        EXPECT_EQ(item.fontScale, 1.0);
+                    }
+                EXPECT_TRUE(found) << first.toStdString();
+            }
+        };
+        EXPECT_TRUE(c.economic ? runStatement<TFormContoEconomico>("11111", script) : runStatement<TFormContoPatrimonio>("11111", script));
+    }
 }

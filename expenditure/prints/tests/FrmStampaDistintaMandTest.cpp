@@ -217,7 +217,7 @@ TEST_F(DistintaMandTest, AListPrintedToAFileKeepsItsOrdersAndAPreviewAloneGivesI
     EXPECT_EQ(listed(), (QStringList{L("1 1"), L("2 1")})) << "kept";
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNSTAMPADISTMAND WHERE ESER = 2031")), L("0")) << "no longer candidates";
     const QString written = PdfText(file + L(".pdf")).simplified();
-    for (const QString& e : {L("Distinta mandati di pagamenti n° 1 del 20/06/2031"), L("Netto a Pagare"), L("Totali Attuali €183,45 €0,00"),
+    for (const QString& e : {L("Distinta mandati di pagamento n° 1 del 20/06/2031"), L("Netto a Pagare"), L("Totali Attuali €183,45 €0,00"),
                              L("Il Tesoriere")})
         EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
     // totals as the tables give them
@@ -259,10 +259,11 @@ TEST_F(DistintaMandTest, ABilingualInstallationPrintsTheListInBothLanguagesWitho
     const QString file = madeToFile(L("bilingue"));
     ASSERT_FALSE(file.isEmpty()) << lastText().toStdString();
     const QString written = PdfText(file + L(".pdf")).simplified();
-    for (const QString& e : {L("Distinta mandati di pagamenti n° 1 del 20/06/2031"), L("Verzeichnis der Zahlungsanweisungen Nr. 1 vom 20/06/2031"),
-                             L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1")})
+    for (const QString& e : {L("Distinta mandati di pagamento n° 1 del 20/06/2031"), L("Verzeichnis der Zahlungsanweisungen Nr. 1 vom 20/06/2031"),
+                             L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1"), L("Einbehalte")})
         EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
     EXPECT_FALSE(written.contains(L("Creditore:"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(L("Vorsteuer"))) << "withholdings are no input VAT";
     if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
         QFile::copy(file + L(".pdf"), QString::fromLocal8Bit(keep) + L("/distinta-bilingue.pdf"));
 }

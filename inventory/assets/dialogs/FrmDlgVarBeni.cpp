@@ -176,7 +176,7 @@ bool TFormDlgVarBeni::ScegliManutenzione()
 bool TFormDlgVarBeni::check()
 {
     if (CBTipoVar->LookupValue().trimmed().isEmpty() || EdtData->IsEmpty() || (EdtImporto->GetValue4() == 0 && EdtImpAmm->GetValue4() == 0)) {
-        say(tr("Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi."), IconWarning);
+        say(tr("Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi."), IconWarning);
         return false;
     }
     return true;

@@ -224,7 +224,7 @@ TEST_F(PlansDb, AVariationNeedsItsTypeDateAndAnAmountAndItsAssetsOwnMaintenanceA
     const qint64 key = asset(100000, 0, 94, 2012, 100), other = asset(100000, 0, 94, 2012, 100);
     insert(L("PITIPIVARIAZ"), { { L("IDTIPOVARIAZ"), 81 }, { L("DESTIPOVARIAZ"), L("Rivalutazione") } });
     insert(L("PIMANUTSTR"), { { L("IDMANUTSTR"), 82 }, { L("IDBENEMOBILE"), other }, { L("IMPCOSTO"), 100000 }, { L("PERCRIVALUT"), L("25") } });
-    const char* required = "Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.";
+    const char* required = "Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi.";
     const struct {
         const char *name, *works, *type, *date, *value, *depreciation, *cause, *diagnostic;
     } cases[] = {

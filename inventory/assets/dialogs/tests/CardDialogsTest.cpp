@@ -665,13 +665,13 @@ TEST_F(WorksDialogsTest, AMissingMandatoryValueKeepsTheDialogOpenWithItsMessageA
                         confirmThenLeave(d);
                     });
             },
-            "Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.", "PIVARIAZBENI" },
+            "Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi.", "PIVARIAZBENI" },
         { "variation without type",
             [&] {
                 return driveAll([&] { return TFormDlgVarBeni::ShowForm(S("INSERIMENTO"), asset, S("10,00"), S("01/03/2026"), QString(), QString(), KindMovable); },
                     confirmThenLeave);
             },
-            "Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.", "PIVARIAZBENI" },
+            "Dati obbligatori non inseriti o errati: specificare il tipo,la data e almeno uno degli importi.", "PIVARIAZBENI" },
         { "disposal without date",
             [&] {
                 lockAsset();
