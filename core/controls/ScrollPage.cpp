@@ -233,6 +233,9 @@ private:
                     cap.setWidth(qMax(floor.width(), kept.width() - over.width()));
                 area->setCap(cap);
             }
+            // the pages grew while the window showed (a form filled): the window taken back within the room
+            if (m_visible && !m_opening)
+                bringWithinRoom();
         }
     }
     // A window that opens larger than the room (its own size, or the least size of its pages before
