@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     corvan::forms::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvan"));
     QApplication::setApplicationVersion(QStringLiteral(CORVAN_APP_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("@Corvan - Servizio Finanziario"));
+    QApplication::setApplicationDisplayName(QStringLiteral("@-Corvan - Servizio Finanziario"));
     corvan::forms::InstallWidgetMsgResponder();
     corvan::controls::KeepWindowsWithinScreen(&app);
 

@@ -85,6 +85,8 @@ TFormDlgDettPrimaNota::TFormDlgDettPrimaNota(const QString& entryId, const QStri
     StatusBar->AddPanel(QString(), 200);
     StatusBar->AddPanel(L("Modo"), 120);
     StatusBar->Panel(2)->setText(mode);
+    // one line high: the room the hidden centres leave goes to the fields, not to the panels
+    StatusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     root->addWidget(StatusBar);
 
     retranslateUi();
@@ -118,7 +120,7 @@ TFormDlgDettPrimaNota::TFormDlgDettPrimaNota(const QString& entryId, const QStri
         PCCentri->setVisible(!FramePNotaCdC1->isHidden());
         TFramePNotaCdC::SetEditable(true);
     }
-    resize(640, modify ? 480 : 260);
+    resize(640, PCCentri->isVisibleTo(this) ? 480 : 260);
 }
 
 void TFormDlgDettPrimaNota::clearFields()

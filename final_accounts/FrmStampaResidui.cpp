@@ -294,15 +294,21 @@ void TFormStampaResidui::InizializzaParametri()
     const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
     m_pegRevenue->close();
     m_pegExpenditure->close();
-    m_pegRevenue->setSql(m_harmonised ? L("SELECT UEB118 ID, codice1 CodTit, codice2 CodTipolog, codice3 CodCat, des3 DesCat, UEB118 "
-                                          "FROM vwfrmcfanagraficaueb118 WHERE APP = 'E'")
-                                      : L("SELECT ID, CODTIT, CAST(CODCAT AS INTEGER) CODCAT, CAST(CODRIS AS INTEGER) CODRIS, DESRIS, UEB "
-                                          "FROM vwfrmcfanagraficaueb WHERE APP = 'E'"));
+    m_pegRevenue->setSql(m_harmonised
+            ? L("SELECT UEB118 ID, codice1 CodTit, codice2 CodTipolog, codice3 CodCat, des3 DesCat, UEB118 "
+                "FROM vwfrmcfanagraficaueb118 WHERE APP = 'E' ORDER BY CodTit, CodTipolog, CodCat, UEB118")
+            : L("SELECT ID, CODTIT, CAST(CODCAT AS INTEGER) CODCAT, CAST(CODRIS AS INTEGER) CODRIS, DESRIS, "
+                "UEB "
+                "FROM vwfrmcfanagraficaueb WHERE APP = 'E' ORDER BY CODTIT, CODCAT, CODRIS, UEB"));
     m_pegExpenditure->setSql(m_harmonised
-                                 ? L("SELECT UEB118 ID, codice1 CodMiss, codice2 CodProgr, codice3 CodTit, codice4 CodMacroaggr, UEB118, "
-                                     "DES4 DesMacroaggr FROM vwfrmcfanagraficaueb118 WHERE APP = 'S'")
-                                 : L("SELECT ID, CODTIT, CAST(CODCAT AS INTEGER) CODCAT, CAST(CODSER AS INTEGER) CODSER, CAST(CODINT AS INTEGER) CODINT, "
-                                     "DESINT, UEB FROM vwfrmcfanagraficaueb WHERE APP = 'S'"));
+            ? L("SELECT UEB118 ID, codice1 CodMiss, codice2 CodProgr, codice3 CodTit, codice4 CodMacroaggr, "
+                "UEB118, "
+                "DES4 DesMacroaggr FROM vwfrmcfanagraficaueb118 WHERE APP = 'S' ORDER BY CodMiss, CodProgr, "
+                "CodTit, CodMacroaggr, UEB118")
+            : L("SELECT ID, CODTIT, CAST(CODCAT AS INTEGER) CODCAT, CAST(CODSER AS INTEGER) CODSER, "
+                "CAST(CODINT AS INTEGER) CODINT, "
+                "DESINT, UEB FROM vwfrmcfanagraficaueb WHERE APP = 'S' ORDER BY CODTIT, CODCAT, CODSER, "
+                "CODINT, UEB"));
     m_pegRevenue->open();
     m_pegExpenditure->open();
     EdtEsercizioIn->SetLookupValue(year);
@@ -334,7 +340,9 @@ void TFormStampaResidui::ImpostaIntervalli()
 {
     const QString app = Revenue() ? L("E") : L("S");
     m_chapters->close();
-    m_chapters->setSql(L("SELECT APP, CAP, ART, DESANAGRCAP, ID FROM CFANAGRAFICACAPITOLI WHERE APP = '%1'").arg(app));
+    m_chapters->setSql(L(
+        "SELECT APP, CAP, ART, DESANAGRCAP, ID FROM CFANAGRAFICACAPITOLI WHERE APP = '%1' ORDER BY CAP, ART")
+                           .arg(app));
     m_chapters->setLanguageFields({L("DESANAGRCAP")});
     m_chapters->open();
     std::vector<std::pair<controls::TCVEdit*, controls::TCVEdit*>> ranges{

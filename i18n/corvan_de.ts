@@ -5522,8 +5522,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Notizen</translation>
     </message>
     <message>
-        <source>@-Corvan  - Servizio Finanziario</source>
-        <translation>@-Corvan  - Finanzdienst</translation>
+        <source>@-Corvan - Servizio Finanziario</source>
+        <translation>@-Corvan - Finanzdienst</translation>
     </message>
     <message>
         <source>Visibilità limitata</source>
@@ -23599,6 +23599,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
 <context>
     <name>corvan::movements::TFormDlgAtti</name>
     <message>
+        <source>Atti amministrativi</source>
+        <translation>Verwaltungsakte</translation>
+    </message>
+    <message>
         <source>Trova</source>
         <translation>Suchen</translation>
     </message>
@@ -24650,6 +24654,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
 </context>
 <context>
     <name>corvan::movements::form</name>
+    <message>
+        <source>Prima nota della contabilità economica</source>
+        <translation>Primanota der wirtschaftlichen Buchhaltung</translation>
+    </message>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>

@@ -33,16 +33,19 @@ TDMGestGenerale::TDMGestGenerale(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("DMGestGenerale"));
     g_instance = this;
     CFTipiVar = add("CFTipiVar",
-                    L("SELECT v.IDTIPOVAR, v.FLAPP, v.FLTIPOVAR, v.CODSES, v.TMSLOCK, ") + Joined(L("v"), L("DESTIPOVAR")) +
-                        L(" AS DESTIPOVAR FROM CFTIPIVAR v CROSS JOIN VWSELSEPARAT s"),
-                    &DsTipiVar, {L("DESTIPOVAR")}, nullptr, L("IDTIPOVAR"));
+        L("SELECT v.IDTIPOVAR, v.FLAPP, v.FLTIPOVAR, v.CODSES, v.TMSLOCK, ") + Joined(L("v"), L("DESTIPOVAR"))
+            + L(" AS DESTIPOVAR FROM CFTIPIVAR v CROSS JOIN VWSELSEPARAT s ORDER BY v.IDTIPOVAR"),
+        &DsTipiVar, { L("DESTIPOVAR") }, nullptr, L("IDTIPOVAR"));
     CFTipiVar->setQueryRecordCount(true);
-    CfCapitoliPeg = add("CfCapitoliPeg", L("SELECT * FROM VWFRMCFCAPITOLIPEG"), &DSCapitoliPeg, {L("DESANAGRCAP")});
+    CfCapitoliPeg = add("CfCapitoliPeg",
+        L("SELECT * FROM VWFRMCFCAPITOLIPEG ORDER BY ESER, APP, CAP, ART, UEB, CODVOCE, NUMCDR, CODRESP"),
+        &DSCapitoliPeg, { L("DESANAGRCAP") });
     CfCapitoliPEGDes = add("CfCapitoliPEGDes", QString(), &DSCapitoliPEGDes,
                            {L("DESANAGRCAP"), L("DESCDR"), L("DESINT"), L("DESRIS"), L("DESTIT"), L("MEMO")});
-    CfTipiAtto = add("CfTipiAtto", L("SELECT * FROM VWFRMCFTIPIATTO"), &DSTipiAtto, {L("DESTIPOATTO")});
-    CfAtti = add("CfAtti", L("SELECT * FROM VWFRMCFATTI"), &DSAtti,
-                 {L("DESTIPOATTO"), L("OGGETTO"), L("DESESTESA"), L("DESCDR"), L("DESRESP")});
+    CfTipiAtto = add("CfTipiAtto", L("SELECT * FROM VWFRMCFTIPIATTO ORDER BY IDTIPOATTO"), &DSTipiAtto,
+        { L("DESTIPOATTO") });
+    CfAtti = add("CfAtti", L("SELECT * FROM VWFRMCFATTI ORDER BY ANNOATTO, IDTIPOATTO, NUMATTO, IDATTO"),
+        &DSAtti, { L("DESTIPOATTO"), L("OGGETTO"), L("DESESTESA"), L("DESCDR"), L("DESRESP") });
     CfAtti->setColumnType(L("DTAATTO"), FieldType::Date);
     CfAtti->setColumnType(L("DTAESEC"), FieldType::Date);
     CFCdRCap = add("CFCdRCap",
@@ -59,17 +62,22 @@ TDMGestGenerale::TDMGestGenerale(QObject* parent) : QObject(parent)
                        &DSCentriResp, {L("DESCDR")});
     CfResponsabili = add("CfResponsabili", L("SELECT * FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR"), &DSResponsabili, {},
                          DSCentriResp);
-    CfAnagraficaUeb = add("CfAnagraficaUeb", L("SELECT u.*, u.APP || '§' || u.UEB AS ID FROM CFANAGRAFICAUEB u"), &DsAnagraficaUeb, {});
+    CfAnagraficaUeb = add("CfAnagraficaUeb",
+        L("SELECT u.*, u.APP || '§' || u.UEB AS ID FROM CFANAGRAFICAUEB u ORDER BY u.APP, u.UEB"),
+        &DsAnagraficaUeb, {});
     CfAnagraficaCapitoli = add("CfAnagraficaCapitoli",
-                               L("SELECT a.*, a.APP || '§' || a.CAP || '§' || a.ART AS ID FROM CFANAGRAFICACAPITOLI a"),
-                               &DSCfAnagraficaCapitoli, {L("DESANAGRCAP")}, DSCentriResp);
+        L("SELECT a.*, a.APP || '§' || a.CAP || '§' || a.ART AS ID FROM CFANAGRAFICACAPITOLI a ORDER BY "
+          "a.APP, a.CAP, a.ART"),
+        &DSCfAnagraficaCapitoli, { L("DESANAGRCAP") }, DSCentriResp);
     VwFirme = add("VwFirme", L("SELECT * FROM VWFIRME WHERE DESCRATTO = :descratto"), &DsVwFirme, {});
     CfCentroCostoRicavo = add("CfCentroCostoRicavo", kCostCentres + L(" ORDER BY DESCDC"), &DSCentroCostoRicavo, {L("DESCDC")});
     const QString subjects = L("SELECT * FROM VWFRMCFANAGRCREDDEB WHERE FLCREDDEB IN ('%1', 'E')");
     CfAnagrCred = add("CfAnagrCred", subjects.arg(L("C")) + L(" ORDER BY DENOMINAZIONE"), &DSAnagrCred, {L("NOTE"), L("RESIDENZA")});
-    CfAnagrCredNoOrd = add("CfAnagrCredNoOrd", subjects.arg(L("C")), &DsAnagrCredNoOrd, {L("NOTE")});
+    CfAnagrCredNoOrd = add("CfAnagrCredNoOrd", subjects.arg(L("C")) + L(" ORDER BY IDCREDDEB"),
+        &DsAnagrCredNoOrd, { L("NOTE") });
     CfAnagrDeb = add("CfAnagrDeb", subjects.arg(L("D")) + L(" ORDER BY DENOMINAZIONE"), &DSAnagrDeb, {L("NOTE")});
-    CfAnagrDebNoOrd = add("CfAnagrDebNoOrd", subjects.arg(L("D")), &DsAnagrDebNoOrd, {L("NOTE")});
+    CfAnagrDebNoOrd = add(
+        "CfAnagrDebNoOrd", subjects.arg(L("D")) + L(" ORDER BY IDCREDDEB"), &DsAnagrDebNoOrd, { L("NOTE") });
     VwFrmCfDestUsoDest = add("VwFrmCfDestUsoDest", QString(), &DSDestUsoDest, {L("DESDEST")}, DSCapitoliPeg);
     VwFrmCfDestUsoCap = add("VwFrmCfDestUsoCap", L("SELECT * FROM VWFRMCFDESTUSO"), &DsDestUsoCap,
                             {L("DESDEST"), L("DESANAGRCAPE"), L("DESANAGRCAPS")}, DSDestUsoDest);

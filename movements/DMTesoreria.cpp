@@ -14,7 +14,8 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 TDMTesoreria::TDMTesoreria(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMTesoreria"));
-    CFContiTesoreria = new TCVOraQuery(session, L("SELECT * FROM VWFRMCFCONTITESORERIA"), this);
+    CFContiTesoreria
+        = new TCVOraQuery(session, L("SELECT * FROM VWFRMCFCONTITESORERIA ORDER BY CODCONTO"), this);
     CFContiTesoreria->setObjectName(QStringLiteral("CFContiTesoreria"));
     CFContiTesoreria->setKeyFields(L("CODCONTO"));
     CFContiTesoreria->setMultiLanguageFields({L("DESCONTO")});

@@ -188,7 +188,7 @@ TFormDlgAtti::~TFormDlgAtti()
 
 void TFormDlgAtti::retranslateUi()
 {
-    setWindowTitle(QString()); // the dialog has no title
+    setWindowTitle(tr("Atti amministrativi"));
     BtnLookUp->setText(tr("Trova"));
     BtnModifica->setText(tr("Modifica"));
     BtnInserimento->setText(tr("Inserimento"));

@@ -273,7 +273,11 @@ void OpenJournalEntries(const QString& caption, const QString& user, const QStri
     ShowFormArgs a;
     a.procedure = procedure;
     a.shape = CommandArgs::Rights;
-    a.caption = caption;
+    // the journal's own title, after the body's name that heads the caller's
+    const QString own = QCoreApplication::translate(
+        kContext, QT_TRANSLATE_NOOP("corvan::movements::form", "Prima nota della contabilità economica"));
+    const int body = caption.indexOf(QStringLiteral(" - "));
+    a.caption = body > 0 ? caption.left(body + 3) + own : own;
     a.user = user;
     a.rights = rights;
     a.constants = {0, id, kind};

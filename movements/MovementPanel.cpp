@@ -8,6 +8,7 @@
 #include "values/Formats.h"
 
 #include "core/controls/CVDBTreeView.h"
+#include "core/controls/ScrollPage.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"
 #include "movements/BudgetPosition.h"
@@ -293,6 +294,8 @@ void PageFrame::close(bool roomForNames)
         m_lower->setStretchFactor(1, 3);
     }
     m_layout->addWidget(m_lower, 1);
+    // a page of many panels scrolls inside a window on a small screen instead of growing it
+    controls::ScrollPageContents(m_page);
 }
 
 page::Pairs& DetailHead(page::DetailTab& d, QWidget*& tab, Slot<QLabel> empty, const char* emptyCaption, Slot<QGroupBox> group)

@@ -13,6 +13,9 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/tests/LanguageEditorDriver.h"
+#include "core/controls/ScrollPage.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/SqlText.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
@@ -112,6 +115,10 @@ Rows TemplateRows(const QString& name)
 // and a desktop panel of 40 pixels beside it.
 const QSize SmallScreen(1366, 768);
 const QSize SmallScreenArea(SmallScreen.width(), SmallScreen.height() - 40 - 30);
+// The room of a title bar's icon and buttons beside the title.
+const int TitleBarButtons = 110;
+// What a window may take of it as shown, its frame included: the screen less a panel of 28 pixels.
+const QSize SmallScreenWithPanel(SmallScreen.width(), SmallScreen.height() - 28);
 
 // The walk runs on that screen: the offscreen platform is told its size before the application of
 // the test starts (its main reads the platform from the environment).
@@ -453,6 +460,34 @@ private:
             problems << where + QStringLiteral(": l'editor delle lingue non accetta testo");
     }
 };
+// The data sets of a window and of the program's modules that show rows in no declared order: on
+// PostgreSQL such rows come as they lie, so a list, tree, combo or print would change its order from
+// one opening to the next. A set of at most one row (a record read by its key, a total) has no order
+// to keep. Each as "owner.name: text".
+QStringList UnorderedDataSets(QWidget* window)
+{
+    QList<corvan::TDataSet*> sets = window->findChildren<corvan::TDataSet*>();
+    sets << qApp->findChildren<corvan::TDataSet*>();
+    QStringList out;
+    for (corvan::TDataSet* ds : sets) {
+        if (!ds->active() || ds->finalSql().isEmpty())
+            continue;
+        bool ordered = true;
+        if (auto* q = qobject_cast<corvan::TCVOraQuery*>(ds))
+            ordered = !corvan::SqlOrderBy(q->finalSql()).trimmed().isEmpty();
+        else if (auto* t = qobject_cast<corvan::TCVOraTable*>(ds))
+            ordered = !t->orderFields().trimmed().isEmpty();
+        if (ordered || ds->recordCount() <= 1)
+            continue;
+        const QObject* owner = ds->parent();
+        const QString ownerName = !owner     ? QString()
+            : !owner->objectName().isEmpty() ? owner->objectName()
+                                             : QString::fromLatin1(owner->metaObject()->className());
+        out << QStringLiteral("%1.%2: %3")
+                   .arg(ownerName, ds->objectName(), ds->finalSql().simplified().left(160));
+    }
+    return out;
+}
 
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
 // their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
@@ -672,6 +707,32 @@ private:
         const QSize least = MinimumSizeOf(w);
         if (w->screen() && w->screen()->size() != SmallScreen)
             problems << QStringLiteral("lo schermo della prova non è di 1366x768");
+        // the window as shown, with its frame (a title bar where the platform draws none); a maximised
+        // one takes the room the desktop leaves it
+        const QRect frame = w->frameGeometry();
+        const int titleBar = frame.height() == w->height() ? 30 : 0;
+        if (!w->isMaximized()
+            && (frame.width() > SmallScreenWithPanel.width()
+                || frame.height() + titleBar > SmallScreenWithPanel.height()))
+            problems << QStringLiteral("la finestra %1 [%2] esce da uno schermo di %3x%4: %5x%6")
+                            .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()))
+                            .arg(SmallScreen.width())
+                            .arg(SmallScreen.height())
+                            .arg(frame.width())
+                            .arg(frame.height() + titleBar);
+        // the title whole in the title bar, beside its buttons
+        QFont titleFont = w->font();
+        titleFont.setBold(true);
+        if (const int needed = QFontMetrics(titleFont).horizontalAdvance(w->windowTitle()) + TitleBarButtons;
+            frame.width() < needed)
+            problems << QStringLiteral(
+                "la finestra %1 [%2] taglia il suo titolo: larga %3, il titolo vuole %4")
+                            .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()))
+                            .arg(frame.width())
+                            .arg(needed);
+        for (const QString& set : UnorderedDataSets(w))
+            if (m_unordered.insert(set).second)
+                problems << QStringLiteral("dati senza ordine in %1: %2").arg(w->windowTitle(), set);
         if (least.width() > SmallScreenArea.width() || least.height() > SmallScreenArea.height())
             problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
                             .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());
@@ -703,6 +764,7 @@ private:
     bool m_stopped = false;
     int m_shots = 0;
     QStringList m_opened;
+    std::set<QString> m_unordered; // each reported once
     std::map<QWidget*, State> m_states;
 };
 
@@ -712,8 +774,11 @@ protected:
     {
         corvan::db::RegisterAllDatabases();
         static bool registered = false;
-        if (!std::exchange(registered, true))
+        if (!std::exchange(registered, true)) {
             corvan::RegisterProgramForms();
+            // as the program keeps them: within the screen, wide enough for their titles
+            corvan::controls::KeepWindowsWithinScreen(qApp);
+        }
     }
 
     ProgramWalk()

@@ -76,9 +76,11 @@ TFormStampaMastri::TFormStampaMastri(QWidget* parent) : TBudgetPrintForm(L("Form
 {
     QEsercizi = Query(this, "QEsercizi", L("SELECT ESER FROM VWFRMESERPEG ORDER BY ESER"), DSEsercizi);
     // the chapter register itself: no form view of it is declared
-    QCapitoliPeg = Query(this, "QCapitoliPeg", L("SELECT * FROM CFANAGRAFICACAPITOLI"), DSCapitoliPeg);
+    QCapitoliPeg = Query(
+        this, "QCapitoliPeg", L("SELECT * FROM CFANAGRAFICACAPITOLI ORDER BY APP, CAP, ART"), DSCapitoliPeg);
     QCapitoliPeg->setMultiLanguageFields({L("DESANAGRCAP")});
-    CfAnagraficaUeb = Query(this, "CfAnagraficaUeb", L("SELECT * FROM VWFRMCFANAGRAFICAUEB"), DsAnagraficaUeb);
+    CfAnagraficaUeb = Query(
+        this, "CfAnagraficaUeb", L("SELECT * FROM VWFRMCFANAGRAFICAUEB ORDER BY APP, UEB"), DsAnagraficaUeb);
     CfAnagraficaUeb->setMultiLanguageFields({L("DESUEB")});
     CFTestata1 = Query(this, "CFTestata1", QString(), DSTestata);
     CfDettaglio1 = Query(this, "CfDettaglio1", QString(), DSDettaglio);

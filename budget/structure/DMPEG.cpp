@@ -77,7 +77,8 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
                         "LEFT JOIN CFINTERVENTI i ON i.APP = u.APP AND i.CODTIT = u.CODTIT AND i.CODINT = u.CODINT "
                         "CROSS JOIN VWSELSEPARAT s WHERE c.ESER = :ESER"),
                   &DSUeb, {L("DESUEB")}, L("UEB"));
-    CfVociEcEntrate = Table(this, "CfVociEcEntrate", L("VWFRMCFVOCIECENTRATE"), L("CODVOCE"), &DSVociEcEntrate, {L("DESVOCE"), L("DESCAT")});
+    CfVociEcEntrate = Table(this, "CfVociEcEntrate", L("VWFRMCFVOCIECENTRATE"), L("CODVOCE"),
+        &DSVociEcEntrate, { L("DESVOCE"), L("DESCAT") }, L("CODVOCE"));
     CfVociEcSpese = Table(this, "CfVociEcSpese", L("VWFRMCFVOCIECSPESE"), L("CODVOCE"), &DSVociEcSpese, {L("DESINT"), L("DESVOCE")},
                           L("CODVOCE"));
     CfCodGestE = Query(this, "CfCodGestE", L("SELECT * FROM VWFRMCFCODGESTE WHERE CODVOCEESTESO = :CODVOCEESTESO ORDER BY CODGEST"),
@@ -100,8 +101,9 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
                                {L("DESDEST"), L("DESANAGRCAP")}, L("IDDESTUSOTMP"));
     CFProgrammi = Query(this, "CFProgrammi", L("SELECT * FROM VWFRMCFPROGRAMMI ORDER BY ESER, NUMPGM, NOMPGM"), &DSProgrammi,
                         {L("NOMPGM"), L("DESCRI")});
-    CfProgetti = Query(this, "CfProgetti", L("SELECT * FROM VWFRMCFPROGETTI WHERE NUMPGT <> 0"), &DsProgetti,
-                       {L("NOMPGT"), L("DESCRI"), L("NOMPGM")});
+    CfProgetti = Query(this, "CfProgetti",
+        L("SELECT * FROM VWFRMCFPROGETTI WHERE NUMPGT <> 0 ORDER BY ESER, NUMPGM, NUMPGT"), &DsProgetti,
+        { L("NOMPGT"), L("DESCRI"), L("NOMPGM") });
     CFClassCAP = Query(this, "CFClassCAP", L("SELECT * FROM VWFRMCFCLASSCAP"), &DSCFClassCAP, {L("DESCLASS")}, L("IDMOV"));
     CFSumClassCAP = Query(this, "CFSumClassCAP", L("SELECT SUM(IMPORTO) AS SUMIMPORTO FROM VWFRMCFCLASSCAP"), nullptr, {}, QString());
     CfClass = Query(this, "CfClass",

@@ -1,6 +1,7 @@
 #include "core/controls/ScrollPage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -30,6 +32,15 @@ QSize RoomOf(const QWidget* window)
     if (screen->availableGeometry() == screen->geometry())
         room -= QSize(0, 40);
     return room;
+}
+
+// What a window's title bar needs: its title in the bold face of title bars, with the icon and the
+// buttons beside it.
+int TitleWidth(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 110;
 }
 
 class FitToScreen;
@@ -55,6 +66,10 @@ public:
         const QSize room = RoomOf(w) - frame;
         if (w->width() > room.width() || w->height() > room.height())
             w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+        // a title the title bar would cut: the window as wide as the title needs, where it may be
+        if (const int titled = std::min(TitleWidth(w), room.width());
+            w->width() < titled && w->maximumWidth() >= titled)
+            w->resize(titled, w->height());
         // the title bar and the whole window on the screen
         const QRect area = screen->availableGeometry();
         const QSize whole = w->size() + frame;
@@ -218,6 +233,9 @@ private:
                     cap.setWidth(qMax(floor.width(), kept.width() - over.width()));
                 area->setCap(cap);
             }
+            // the pages grew while the window showed (a form filled): the window taken back within the room
+            if (m_visible && !m_opening)
+                bringWithinRoom();
         }
     }
     // A window that opens larger than the room (its own size, or the least size of its pages before

@@ -173,7 +173,7 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::buildUi()
 {
-    TrCaption(this, QT_TR_NOOP("@-Corvan  - Servizio Finanziario"), tr, CaptionRole::WindowTitle);
+    TrCaption(this, QT_TR_NOOP("@-Corvan - Servizio Finanziario"), tr, CaptionRole::WindowTitle);
     resize(1280, 800);
     auto action = [this](const QString& name, QStyle::StandardPixmap icon) {
         auto* a = new QAction(style()->standardIcon(icon), QString(), this);
@@ -427,6 +427,9 @@ void TFrmMain::buildUi()
 
 void TFrmMain::retranslateUi()
 {
+    // the desktop adds the program's name to every title that does not end with it: the name in the
+    // language of the titles, so the main window and the log-in show it once
+    QGuiApplication::setApplicationDisplayName(tr("@-Corvan - Servizio Finanziario"));
     RetranslateCaptions(this);
     const QStringList names { tr("Esci"), tr("Aiuto"), tr("Cambio Password"), tr("Aggiorna"), tr("Situazione Finanziaria"), tr("Icone Grandi"),
         tr("Icone Piccole"), tr("Dettagli"), tr("&Informazioni") };

@@ -5,12 +5,15 @@
 #include "economic/tests/JournalFormHost.h"
 
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/menu/CommandDispatcher.h"
+#include "economic/DMEconomica.h"
 #include "economic/FramePrimaNotaCdC.h"
 #include "economic/FrmDlgDateEC.h"
 #include "economic/FrmDlgDettPrimaNota.h"
 #include "economic/FrmDlgPrimaNota.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -332,6 +335,44 @@ TEST_F(JournalFormsTest, AnEconomicLineIsSplitOverThreeCentresAndNotReducedBelow
     f->Abbandona();
     EXPECT_EQ(f->Mode(), S("VISTE"));
     EXPECT_EQ(locks(), 0);
+}
+
+// The line dialog changing a line keeps its status bar one line high under its fields, whether the
+// line shows its cost centres (an economic ledger) or not.
+TEST_F(JournalFormsTest, TheLineDialogChangingALineKeepsItsStatusBarOneLineHigh)
+{
+    const struct {
+        const char* line;
+        bool centres;
+    } cases[] = { { "D:RATA:100:100,00", false }, { "D:E1:10:100,00", true } };
+    for (const auto& c : cases) {
+        const QString id = entry(2025, "05/05/2025", { S(c.line) });
+        TFormGestPrimaNota* f = open();
+        ASSERT_TRUE(TDMEconomica::instance()->CEPrimaNotaMov->locate(S("IDPRIMANOTA"), id.toLongLong()))
+            << c.line;
+        f->Modifica();
+        ASSERT_EQ(f->Mode(), S("MODIFICA")) << c.line;
+        int barHeight = 0, barHint = 0, panels = 0, tallPanels = 0;
+        bool centresShown = false;
+        drivers[S("FormDlgDettPrimaNota")] = [&](movements::TAttributeDialog& d) {
+            auto& l = static_cast<TFormDlgDettPrimaNota&>(d);
+            l.show();
+            QApplication::processEvents();
+            barHeight = l.StatusBar->height();
+            barHint = l.StatusBar->sizeHint().height();
+            centresShown = l.PCCentri->isVisible();
+            for (int i = 0; i < l.StatusBar->PanelCount(); ++i, ++panels)
+                tallPanels += l.StatusBar->Panel(i)->height() > 2 * l.StatusBar->fontMetrics().height();
+            return 2;
+        };
+        f->BtnModDett->click();
+        EXPECT_EQ(centresShown, c.centres) << c.line;
+        EXPECT_EQ(panels, 3) << c.line;
+        EXPECT_EQ(tallPanels, 0) << c.line;
+        EXPECT_LE(barHeight, barHint) << c.line;
+        boxes.push(ResultYes);
+        f->Abbandona();
+    }
 }
 
 TEST_F(JournalFormsTest, TheSourceMovementShowsThePanelsOfItsPhase)

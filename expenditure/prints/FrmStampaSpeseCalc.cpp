@@ -94,7 +94,8 @@ void TFormStampaCalc::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on)
 
 void TFormStampaCalc::OnShow()
 {
-    OpenOnView(m_ivaPrints->CFTestata, L("VWFRMCFATTI"), QString(), L("IDATTO"), {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDR"), L("DESESTESA")});
+    OpenOnView(m_ivaPrints->CFTestata, L("VWFRMCFATTI"), L("ANNOATTO;IDTIPOATTO;NUMATTO;IDATTO"), L("IDATTO"),
+        { L("DESTIPOATTO"), L("OGGETTO"), L("DESCDR"), L("DESESTESA") });
     // the sections of the side's registers
     Narrow(CISezionaliIVA, L("CIREGIVA.FLACQVEN = :FLACQVEN"), {{L("FLACQVEN"), m_revenue ? L("V") : L("A")}});
     CFLookup->open();

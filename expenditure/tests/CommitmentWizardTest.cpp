@@ -24,6 +24,8 @@
 #include "expenditure/PanelCastelletto.h"
 #include "movements/tests/DetailFrameSteps.h"
 
+#include <QScreen>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -764,8 +766,15 @@ TEST_F(CommitmentWizardTest, ASavedCommitmentOrPaymentOrderOpensNoBoxForJournalE
     f->DBLKEser->SetLookupValue(QString::number(year));
     TFormNewImp::SetDriver(commitment);
     boxes.clear();
+    f->show();
+    QApplication::processEvents();
     f->NewImpClick();
     ASSERT_EQ(f->EdtNumImp->GetText(), L("702")) << "the commitment was saved and is shown";
+    // the pages it fills to show the commitment scroll inside the form: it stays within the screen, its
+    // title bar and a desktop panel, once the fitting queued by the pages has run
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_LE(f->height(), f->screen()->availableSize().height() - 72) << f->height();
     EXPECT_EQ(notAvailable(), 0) << "no box after the save";
     ASSERT_TRUE(f->BtnPrimaNota->isEnabled());
     f->BtnPrimaNota->click();

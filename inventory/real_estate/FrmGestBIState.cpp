@@ -119,22 +119,16 @@ TGestBIStato::TGestBIStato(TFormGestBI& form) : QObject(&form), m_form(form)
 {
     QWidget* tab = m_form.PCDettagliBI->findChild<QWidget*>(L("TSCessazione"));
     auto* grid = qobject_cast<QGridLayout*>(tab->layout());
+    // the deed row is the form's own (its caption opens the look-up); the disposal buttons go below it
     const int row = grid->rowCount();
-    LbAttoCess = TrCaption(Named(new QLabel(tab), "LbAttoCess"), QT_TR_NOOP("Atto"), tr);
-    EdtDesAttoCess = Named(new controls::TCVEdit(tab), "EdtDesAttoCess");
-    EdtDesAttoCess->setReadOnly(true);
-    BtnDelAttoCess = TrCaption(Named(new QPushButton(tab), "BtnDelAttoCess"), QT_TR_NOOP("Cancella"), tr);
-    grid->addWidget(LbAttoCess, row, 0);
-    grid->addWidget(EdtDesAttoCess, row, 1, 1, 4);
-    grid->addWidget(BtnDelAttoCess, row, 5);
     auto* buttons = new QHBoxLayout;
     BtnCessazione = Named(new QPushButton(tab), "BtnCessazione");
     BtnAlien = Named(new QPushButton(tab), "BtnAlien");
     buttons->addWidget(BtnCessazione);
     buttons->addWidget(BtnAlien);
     buttons->addStretch();
-    grid->addLayout(buttons, row + 1, 0, 1, 6);
-    grid->setRowStretch(row + 2, 1);
+    grid->addLayout(buttons, row, 0, 1, 6);
+    grid->setRowStretch(row + 1, 1);
 
     BtnBeneInv = TrCaption(Named(new QPushButton(&m_form), "BtnBeneInv"), QT_TR_NOOP("Passa in\ninventario"), tr);
     TrCaption(BtnBeneInv, QT_TR_NOOP("Trasferisci il bene in inventario"), tr, CaptionRole::ToolTip);
@@ -149,11 +143,6 @@ TGestBIStato::TGestBIStato(TFormGestBI& form) : QObject(&form), m_form(form)
 
     connect(BtnCessazione, &QPushButton::clicked, this, [this] { Cessazione(DisposalButton::Cessazione); });
     connect(BtnAlien, &QPushButton::clicked, this, [this] { Cessazione(DisposalButton::AttesaCessazione); });
-    // the deed's description goes with its key
-    connect(BtnDelAttoCess, &QPushButton::clicked, this, [this] { m_form.EdtIdAttoCess->SetText(QString()); });
-    connect(m_form.EdtIdAttoCess, &QLineEdit::textChanged, this, [this](const QString& key) {
-        EdtDesAttoCess->SetText(TFormAttiPr::DescrizioneAtto(key));
-    });
     connect(m_form.EdtCodStato, &QLineEdit::textChanged, this, [this] { Didascalie(); });
     connect(BtnBeneInv, &QPushButton::clicked, this, [this] { BeneInInventario(); });
     connect(BtnVarMan, &QPushButton::clicked, this, [this] { CreaVariazione(); });
@@ -195,8 +184,8 @@ void TGestBIStato::Abilita()
     const bool editing = mode == TFormGestBI::ModeModifica || mode == TFormGestBI::ModeInserimento;
     const QString state = m_form.EdtCodStato->GetText().trimmed();
     const bool disposed = editing && Disposed(state);
-    for (QWidget* w : std::initializer_list<QWidget*> { m_form.EdtMotCess, m_form.CmBMotCess, m_form.EdtDataCess, LbAttoCess, EdtDesAttoCess,
-             BtnDelAttoCess })
+    for (QWidget* w : std::initializer_list<QWidget*> { m_form.EdtMotCess, m_form.CmBMotCess,
+             m_form.EdtDataCess, m_form.LbAttoCess, m_form.EdtDesAttoCess, m_form.BtnDelAttoCess })
         w->setEnabled(disposed);
     m_form.MNoteCess->setEnabled(editing);
     m_form.MNoteCess->setReadOnly(!disposed);

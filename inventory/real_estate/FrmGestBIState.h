@@ -49,10 +49,8 @@ public:
     using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
     static PrintOutput SetPrintOutput(PrintOutput output);
 
-    QPushButton *BtnCessazione = nullptr, *BtnAlien = nullptr, *BtnDelAttoCess = nullptr, *BtnBeneInv = nullptr, *BtnVarMan = nullptr,
+    QPushButton *BtnCessazione = nullptr, *BtnAlien = nullptr, *BtnBeneInv = nullptr, *BtnVarMan = nullptr,
                 *btnStampa = nullptr;
-    QLabel* LbAttoCess = nullptr;
-    controls::TCVEdit* EdtDesAttoCess = nullptr;
 
 private:
     TFormGestBI& m_form;

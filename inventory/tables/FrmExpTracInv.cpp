@@ -84,7 +84,11 @@ TFormExpTracInv::TFormExpTracInv(const QString& caption, const QString& user, QW
     });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { reject(); });
     retranslateUi();
-    setFixedSize(sizeHint().expandedTo(QSize(420, 120)));
+    // its height fixed, its width free for a long title
+    const QSize least = sizeHint().expandedTo(QSize(420, 120));
+    setFixedHeight(least.height());
+    setMinimumWidth(least.width());
+    resize(least);
 }
 
 TFormExpTracInv::~TFormExpTracInv()

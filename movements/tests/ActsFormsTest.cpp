@@ -259,6 +259,37 @@ TEST_F(ActsFormsTest, TypeThreeNumberTwelveOfTwoThousandNineIsFoundAndReturnedAn
     EXPECT_EQ(listed, QStringList{wanted});
 }
 
+// The finder lists the acts by year, type and number whatever order they were written in, under a
+// title of its own.
+TEST_F(ActsFormsTest, TheFinderListsTheActsByYearTypeAndNumberUnderItsOwnTitle)
+{
+    const struct {
+        int type, number;
+        const char* date;
+    } written[] = { { 3, 16, "01/03/2009" }, { 3, 6, "02/03/2009" }, { 1, 20, "03/03/2009" },
+        { 3, 7, "04/03/2009" }, { 1, 2, "01/01/2010" } };
+    QStringList ids;
+    for (const auto& w : written)
+        ids << insertAct(w.type, w.number, L(w.date), cdr);
+    // type 1 before type 3 in 2009, the numbers in order, then 2010
+    const QStringList expected { ids[2], ids[1], ids[3], ids[0], ids[4] };
+    dm->RipristinaQuery();
+    dm->CfAtti->open();
+    QStringList listed;
+    QString title;
+    TFormDlgAtti::SetDriver([&](TFormDlgAtti& d) {
+        title = d.windowTitle();
+        for (const QString& id : listedIds())
+            if (ids.contains(id))
+                listed << id;
+        return int(QDialog::Rejected);
+    });
+    qint64 id = 0;
+    TFormDlgAtti::ShowForm(id);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(title, L("Atti amministrativi"));
+}
+
 TEST_F(ActsFormsTest, APredefinedActIsNotModifiedAndTakesNoLockInTheDialogOrTheRegister)
 {
     const QString own = value(L("SELECT MIN(IDATTO) FROM CFATTI WHERE IDTIPOATTO = 0"));

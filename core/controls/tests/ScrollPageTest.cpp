@@ -93,4 +93,39 @@ TEST(ScrollPage, AWindowThatOpensLargerThanTheScreenIsBroughtWithinIt)
     }
 }
 
+TEST(ScrollPage, AWindowNarrowerThanItsTitleIsWidenedForItWithinTheScreen)
+{
+    const std::unique_ptr<QObject> keeper(KeepWindowsWithinScreen(qApp));
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const QString title = QStringLiteral("COMUNE DI ESEMPIO - Formazione del prospetto di conciliazione");
+    struct Case {
+        const char* name;
+        int width;
+        bool fixed;
+        int repeat; // the title so many times over
+        bool widened;
+    };
+    for (const Case& c : { Case { "narrow", 300, false, 1, true },
+             Case { "wide enough", 700, false, 1, false }, Case { "fixed width", 300, true, 1, false },
+             Case { "title longer than the screen", 300, false, 30, true } }) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setWindowTitle(QStringList(c.repeat, title).join(QLatin1Char(' ')));
+        if (c.fixed)
+            window.setFixedWidth(c.width);
+        window.resize(c.width, 200);
+        window.show();
+        QApplication::processEvents();
+        QFont bold = window.font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(window.windowTitle());
+        EXPECT_EQ(window.width() != c.width, c.widened) << window.width();
+        EXPECT_EQ(window.height(), 200);
+        EXPECT_LE(window.width(), screen);
+        if (c.widened) {
+            EXPECT_GE(window.width(), std::min(needed, screen - 110));
+        }
+    }
+}
+
 } // namespace

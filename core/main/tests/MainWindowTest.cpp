@@ -160,6 +160,27 @@ TEST_F(MainWindow, LanguageFrameShowsInTheToolBar)
     EXPECT_TRUE(main->FrameLang->isVisible());
 }
 
+// The desktop writes the program's name after every window title that does not already end with it:
+// the main window and the log-in carry the name alone, so it shows once, in either language.
+TEST_F(MainWindow, TheProgramsNameShowsOnceInTheTitlesOfTheMainWindowAndTheLogIn)
+{
+    const struct {
+        QAction* language;
+        const char* name;
+    } languages[] = { { main->FrameLang->Tedesco, "@-Corvan - Finanzdienst" },
+        { main->FrameLang->Italiano, "@-Corvan - Servizio Finanziario" } };
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("@-Corvan - Servizio Finanziario"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), main->windowTitle());
+    showLoggedIn();
+    for (const auto& l : languages) {
+        l.language->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString::fromUtf8(l.name));
+        TFormSplash splash;
+        EXPECT_EQ(splash.windowTitle(), QGuiApplication::applicationDisplayName());
+    }
+}
+
 // Records what the main window asks of its catalogue panel.
 struct CatalogueLog {
     QStringList calls;

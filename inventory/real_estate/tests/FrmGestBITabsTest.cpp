@@ -8,7 +8,9 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FrmLookUp.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 #include "inventory/real_estate/FrmDlgCarTecVie.h"
@@ -16,18 +18,18 @@
 #include "inventory/real_estate/FrmDlgStatiLav.h"
 #include "inventory/real_estate/FrmDlgUtenze.h"
 #include "inventory/real_estate/FrmDlgVincoli.h"
-#include "core/table/FrmLookUp.h"
-#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/real_estate/FrmGestBIState.h"
 #include "movements/DialogHelpers.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -382,8 +384,23 @@ TEST_F(FrmGestBITabsTest, TheCustodiansShowTheirReportsAndPrintThemAndADisposalN
     EXPECT_EQ(title, S("Stampa verbali"));
     EXPECT_EQ(from, S("12")) << "the current custodian's report";
 
+    // the disposal's page shows its deed once: one caption, one description, one button to clear it
+    QWidget* disposal = form->PCDettagliBI->findChild<QWidget*>(S("TSCessazione"));
+    ASSERT_NE(disposal, nullptr);
+    for (const char* name : { "LbAttoCess", "EdtDesAttoCess", "BtnDelAttoCess" })
+        EXPECT_EQ(disposal->findChildren<QWidget*>(S(name)).size(), 1) << name;
+    int deedCaptions = 0;
+    for (const QLabel* l : disposal->findChildren<QLabel*>())
+        deedCaptions += l->text() == S("Atto");
+    EXPECT_EQ(deedCaptions, 1);
+
     form->BtnModifica->click();
     ASSERT_EQ(form->Mode(), TFormGestBI::ModeModifica);
+    // the deed belongs to a disposal: its row opens once the asset is set to be disposed of
+    EXPECT_FALSE(form->LbAttoCess->isEnabled());
+    QTest::mouseClick(form->Stato()->BtnCessazione, Qt::LeftButton);
+    ASSERT_TRUE(form->LbAttoCess->isEnabled());
+    EXPECT_TRUE(form->BtnDelAttoCess->isEnabled());
     struct Restore {
         ~Restore() { table::SetLookUpDriver({}); }
     } restore;
