@@ -608,9 +608,40 @@ TableSaved copyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
     saved.whole = false;
     if (!byRowid)
         return saved;
+    // past a damaged page the rows are sought by their row id, one step further at each page that fails
+    // to read and ever further once many fail in a row, down to the end of the table
+    qint64 next = forward == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::min() : forward + 1;
+    qint64 step = 1;
+    for (int misses = 0; next < std::numeric_limits<qint64>::max() / 4;) {
+        qint64 last = std::numeric_limits<qint64>::min();
+        const bool read = pass(QStringLiteral("ASC LIMIT 500"), QStringLiteral(" WHERE rowid >= ?"), QVariant(next), last);
+        if (last != std::numeric_limits<qint64>::min()) {
+            next = last + 1;
+            misses = 0;
+            step = 1;
+            continue;
+        }
+        if (read)
+            break; // nothing further: the end of the table
+        next = (next == std::numeric_limits<qint64>::min() ? 0 : next) + step;
+        if (++misses > 1000)
+            step *= 2;
+    }
     const QVariant after = forward == std::numeric_limits<qint64>::min() ? QVariant() : QVariant(forward);
-    pass(QStringLiteral("DESC"), after.isNull() ? QString() : QStringLiteral(" WHERE rowid > ?"), after,
-        backward);
+    pass(QStringLiteral("DESC"), after.isNull() ? QString() : QStringLiteral(" WHERE rowid > ?"), after, backward);
+    // an index may still list row ids whose rows the table's damaged pages hide from a scan: each is read
+    // on its own, and what its page still holds is kept
+    QSqlQuery ids(from);
+    ids.setForwardOnly(true);
+    QVariantList listed;
+    if (ids.exec(QStringLiteral("SELECT rowid FROM %1 INDEXED BY sqlite_autoindex_%2_1").arg(quoted, table))
+        || ids.exec(QStringLiteral("SELECT rowid FROM %1").arg(quoted)))
+        while (ids.next())
+            listed << ids.value(0);
+    for (const QVariant& id : listed) {
+        qint64 last = 0;
+        pass(QString(), QStringLiteral(" WHERE rowid = ?"), id, last);
+    }
     return saved;
 }
 
