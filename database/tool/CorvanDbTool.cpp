@@ -5,6 +5,7 @@
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -612,7 +613,10 @@ TableSaved copyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
     // to read and ever further once many fail in a row, down to the end of the table
     qint64 next = forward == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::min() : forward + 1;
     qint64 step = 1;
-    for (int misses = 0; next < std::numeric_limits<qint64>::max() / 4;) {
+    // a table of unreadable pages is given up after a while: what the index lists is still read below
+    QElapsedTimer seeking;
+    seeking.start();
+    for (int misses = 0; next < std::numeric_limits<qint64>::max() / 4 && seeking.elapsed() < 3000;) {
         qint64 last = std::numeric_limits<qint64>::min();
         const bool read = pass(QStringLiteral("ASC LIMIT 500"), QStringLiteral(" WHERE rowid >= ?"), QVariant(next), last);
         if (last != std::numeric_limits<qint64>::min()) {
@@ -638,9 +642,13 @@ TableSaved copyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
         || ids.exec(QStringLiteral("SELECT rowid FROM %1").arg(quoted)))
         while (ids.next())
             listed << ids.value(0);
+    QElapsedTimer reading;
+    reading.start();
     for (const QVariant& id : listed) {
         qint64 last = 0;
         pass(QString(), QStringLiteral(" WHERE rowid = ?"), id, last);
+        if (reading.elapsed() > 10000)
+            break;
     }
     return saved;
 }
