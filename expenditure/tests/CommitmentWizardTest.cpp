@@ -842,6 +842,25 @@ TEST_F(CommitmentWizardTest, APaymentOrderJustMadeOpensTheJournalEntriesOnItself
     ASSERT_FALSE(made.isEmpty());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), L("6:") + made);
+
+    // generated from a liquidation on the commitments form
+    form.reset();
+    opened.clear();
+    liquidationToOrder();
+    TFormGestSpesa* f = open(4);
+    showMovement("NUMIMP", 701);
+    ASSERT_TRUE(data->CfLiquidazioni->locate(L("IDLIQ"), 202));
+    f->ShowCurrentMovement();
+    ASSERT_TRUE(f->btnGenMan->isEnabled());
+    TFormNewImp::SetDriver([this](TFormNewImp& w) {
+        generateAndConfirm(&w);
+        return w.result();
+    });
+    f->btnGenMan->click();
+    const QString generated = value(L("SELECT MAX(IDMAND) FROM CFMANDATI WHERE IDLIQ = 202"), {});
+    ASSERT_FALSE(generated.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), L("6:") + generated);
 }
 
 TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewCommitment)

@@ -353,11 +353,11 @@ TEST_F(GestEntrFormTest, AMovementAWizardMadeOpensItsJournalEntries)
         return 1;
     });
     open(2)->NewAccClick();
-    EXPECT_EQ(opened, QStringList{L("2:") + QString::number(kReserved)});
+    EXPECT_EQ(opened, QStringList { L("2:") + QString::number(kReserved) });
     form.reset();
     opened.clear();
     open(3)->NewRevClick();
-    EXPECT_EQ(opened, QStringList{L("3:") + QString::number(kOrder)});
+    EXPECT_EQ(opened, QStringList { L("3:") + QString::number(kOrder) });
 
     // a wizard left without a movement opens nothing
     form.reset();
