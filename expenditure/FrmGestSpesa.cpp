@@ -732,7 +732,8 @@ void TFormGestSpesa::FollowUpJournal(int kind, const QString& id)
 {
     if (AutoPrimaNota || id.trimmed().isEmpty() || form::JournalEntriesOpen())
         return;
-    form::OpenJournalEntries(FormCaption, FormUser, FormRights, kind, id.trimmed(), form::JournalRequest::FollowUp);
+    form::OpenJournalEntries(
+        FormCaption, FormUser, FormRights, kind, id.trimmed(), form::JournalRequest::FollowUp);
 }
 
 namespace {
