@@ -453,8 +453,8 @@ void TFormGestPrimaNota::FormShow()
         m_dm->CEPriNotCdCZORAK->open();
     }
     PCCentri->setTabVisible(1, zorak);
-    if (m_allEntries)
-        DBLKEser->SetLookupValue(current);
+    // from a movement the combo names the year of its entries
+    DBLKEser->SetLookupValue(m_allEntries ? current : m_year);
     LblMetodo->setText(tr("Metodo") + L(" ") + (DMMain ? DMMain->OptionText(L("METODOCONTABILE")) : QString()));
     setMode(kViste);
 }

@@ -719,12 +719,21 @@ void TFormGestSpesa::BtnPrimaNotaClick(bool newMovement)
     }
     if (!kind)
         return;
-    if (!newMovement)
-        BtnPrimaNota->setEnabled(false);
-    form::OpenJournalEntries(FormCaption, FormUser, FormRights, kind, id,
-                             newMovement ? form::JournalRequest::FollowUp : form::JournalRequest::Asked);
-    if (!newMovement)
-        BtnPrimaNota->setEnabled(true);
+    if (newMovement) {
+        FollowUpJournal(kind, id);
+        return;
+    }
+    BtnPrimaNota->setEnabled(false);
+    form::OpenJournalEntries(FormCaption, FormUser, FormRights, kind, id, form::JournalRequest::Asked);
+    BtnPrimaNota->setEnabled(true);
+}
+
+void TFormGestSpesa::FollowUpJournal(int kind, const QString& id)
+{
+    if (AutoPrimaNota || id.trimmed().isEmpty() || form::JournalEntriesOpen())
+        return;
+    form::OpenJournalEntries(
+        FormCaption, FormUser, FormRights, kind, id.trimmed(), form::JournalRequest::FollowUp);
 }
 
 namespace {

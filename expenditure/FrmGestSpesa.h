@@ -113,6 +113,8 @@ public:
     void BtnRefreshClick();
     // `newMovement`: called after a wizard, without the button's checks, unless AutoPrimaNota.
     void BtnPrimaNotaClick(bool newMovement = false);
+    // The journal entries of a movement just made (4 commitment, 6 payment order), whatever page shows.
+    void FollowUpJournal(int kind, const QString& id);
     void NewImpClick();
     void NewLiqClick();
     void NewManClick();

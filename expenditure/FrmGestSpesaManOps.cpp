@@ -511,8 +511,9 @@ void TFormGestSpesa::GenerateClick(bool paymentOrders)
     PCImpLiqManChange();
     ShowCurrentMovement();
     UpdateControls();
+    // the order made, not the movement the page happens to show
     if (paymentOrders)
-        BtnPrimaNotaClick(true);
+        FollowUpJournal(6, call.resultId);
 }
 
 // --- connections -------------------------------------------------------------------------------------------------

@@ -133,7 +133,15 @@ QString ConditionFor(const TFormGestSpesa& f, TCVOraQuery* list)
     return c;
 }
 
-
+// Something typed in the search panel (the radio groups only choose among the movements listed).
+bool PanelAsked(const TFormGestSpesa& f)
+{
+    return !Digits(f.EdtNumImpLiqManFlt).isEmpty() || DateGiven(f.EdtDataFlt)
+        || (f.EdtImporto && f.EdtImporto->GetAmount().cents() != 0) || !Digits(f.EdtNumAtto).isEmpty()
+        || !Digits(f.EdtTipoAtto).isEmpty() || DateGiven(f.EdtDataAtto)
+        || (f.EdtNote && !f.EdtNote->GetText().trimmed().isEmpty())
+        || (f.FramCredDeb1 && !Digits(f.FramCredDeb1->EdtIdCredDeb).isEmpty());
+}
 
 } // namespace
 
@@ -219,6 +227,12 @@ void TFormGestSpesa::BtnRicercaClick()
             list->open();
     }
     ApplySearchCondition(list, BuildSearchCondition());
+    // what the tree's node (maybe a chapter the tree opened on) hides is looked for among every
+    // movement; "Visualizza tutti" shows it, and searches in its turn
+    if (BtnViewAll && !Down(BtnViewAll) && PanelAsked(*this) && list && list->active() && list->isEmpty()) {
+        BtnViewAll->setChecked(true);
+        BtnViewAllClick();
+    }
 }
 
 void TFormGestSpesa::RGFltClick() { BtnRicercaClick(); }

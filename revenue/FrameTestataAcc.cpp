@@ -163,9 +163,10 @@ TCVStoredProc* TFrameTestataAcc::proc() const
     return dm ? dm->Proc() : nullptr;
 }
 
-void TFrameTestataAcc::Initialize(const QString& year)
+void TFrameTestataAcc::Initialize(const QString& year, const QString& proposed)
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
+    m_proposedChapter = proposed.trimmed();
     EdtEser->SetText(year);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FramCapArt->Inizializza(L("E"), year.trimmed());
@@ -233,6 +234,9 @@ void TFrameTestataAcc::EdtIdAttoChange()
             if (subject.isEmpty() || subject == QLatin1String("Atto non specificato"))
                 MOggetto->SetMLText(Field(dm->CfAtti, "OGGETTO"));
             FramCapArt->FiltraPerCentroResp(Field(dm->CfAtti, "NUMCDR"), Field(dm->CfAtti, "CODRESP"));
+            // the chapter proposed stays out when the act's centre and manager do not hold it
+            if (FramCapArt->IdCapitolo->GetText().trimmed().isEmpty() && !m_proposedChapter.isEmpty())
+                FramCapArt->PosizionaCapitolo(m_proposedChapter);
         }
     }
     FramCapArt->PCCapitolo->setVisible(!id.isEmpty());

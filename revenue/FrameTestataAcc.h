@@ -37,7 +37,8 @@ public:
     // Entering the header forwards: the year, the working date, the chapter frame for side "E" and
     // that year, the codes of its chapters, no act (the assessment wizard's "0", which the server
     // takes for none), no amounts, and the number proposed.
-    void Initialize(const QString& year);
+    // `proposed`: the chapter the header stands on once the act lets it ("" for none).
+    void Initialize(const QString& year, const QString& proposed = QString());
     // fnCfAccertamentiMax: the number proposed for the year (and the warning on another date).
     bool ProposeNumber();
     // The header is complete: year, date, act and chapter set, the number where it is asked, and an
@@ -79,7 +80,7 @@ private:
 
     Host m_host;
     TPanelCastellettoAcc* m_panel = nullptr;
-    QString m_idCapitolo;
+    QString m_idCapitolo, m_proposedChapter;
     bool m_syncing = false;
 };
 

@@ -715,6 +715,8 @@ void TFormGestEntr::afterWizard(const QString& failed, bool made, std::initializ
         setPage(page);
         ShowCurrentRevenueMovement();
         SetRevenueState(table::ModeRicerca);
+        // as after a commitment or a payment order, the movement's entries follow
+        BtnPrimaNotaClick(JournalCall::AfterSave);
     }
 }
 

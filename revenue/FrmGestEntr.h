@@ -78,6 +78,8 @@ public:
     controls::TCVwwDBGrid* ModeGrid() const;
     // The year chosen in the year combo ("" when none).
     QString ChosenYear() const;
+    // The assessment chapter chosen in the chapter tree, "" on the managers' page or on orders.
+    QString ChosenChapter() const;
     // The list of the page shown stands again on the movement its year and number edits show (a
     // wizard that made nothing gives the form back so).
     void PositionOnShownMovement();

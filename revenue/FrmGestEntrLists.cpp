@@ -198,6 +198,13 @@ void TFormGestEntr::ApplyRevenueTreeFilter(const BoundCondition& condition)
     movements::ApplyBoundCondition(list, condition);
 }
 
+QString TFormGestEntr::ChosenChapter() const
+{
+    if (FormMode != ModeAssessments || !m_views || PGGestEntr->currentWidget() != TSCapitolo)
+        return QString();
+    return NodeValue(DBTreePEG, "IDCAPITOLO");
+}
+
 void TFormGestEntr::DBTreePEGChange()
 {
     const bool chapterPage = PGGestEntr->currentWidget() == TSCapitolo && !BtnViewAll->isChecked();

@@ -389,7 +389,9 @@ void TFormNewAcc::PageChange()
         EdtEserAcc->SetText(year);
         PCastelletto->SetYear(year);
         if (!m_path.back) {
-            Testata->Initialize(year);
+            // the chapter chosen in the form's tree is proposed
+            TFormGestEntr* f = TFormGestEntr::instance();
+            Testata->Initialize(year, f ? f->ChosenChapter() : QString());
         } else {
             // back over the header: the assessment that leaving it made goes
             deleteAssessment();

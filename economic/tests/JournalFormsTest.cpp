@@ -214,6 +214,8 @@ TEST_F(JournalFormsTest, FromACommitmentTheJournalShowsTheEntryTheServerMadeAndI
     ASSERT_EQ(list->recordCount(), 1);
     EXPECT_EQ(list->fieldByName(S("ESER"))->asString(), S("2024"));
     EXPECT_EQ(lines(list->fieldByName(S("IDPRIMANOTA"))->asString()), (QStringList{S("D B1/9 120,00"), S("A A2/2 120,00")}));
+    EXPECT_EQ(f->DBLKEser->LookupValue(), S("2024")) << "the year combo names the movement's year";
+    EXPECT_EQ(f->DBLKEser->currentText().trimmed(), S("2024"));
     // a further entry of the movement starts on the movement's year, not on none
     QString year;
     wizard([&year](TFormDlgPrimaNota& w) {

@@ -814,6 +814,55 @@ TEST_F(CommitmentWizardTest, ASavedCommitmentOrPaymentOrderOpensNoBoxForJournalE
     EXPECT_EQ(notAvailable(), 0);
 }
 
+// the journal-entry form opened after a payment order is made shows that order's entries, not those
+// of the commitment it came from
+TEST_F(CommitmentWizardTest, APaymentOrderJustMadeOpensTheJournalEntriesOnItself)
+{
+    const QString journal = L("TFormGestPrimaNota.ShowForm");
+    CommandDispatcher::instance().Unregister(journal);
+    const auto unregister = qScopeGuard([&journal] { CommandDispatcher::instance().Unregister(journal); });
+    QStringList opened;
+    CommandDispatcher::instance().RegisterShowForm(journal, [&opened](const ShowFormArgs& a) {
+        opened << a.constants.value(2).toString() + L(":") + a.constants.value(1).toString();
+        return QVariant();
+    });
+    open(6);
+    TFormNewImp::SetDriver([this](TFormNewImp& w) {
+        w.RGTipoMand->SetItemIndex(1);
+        w.BtnNext->click();
+        fillHeader(&w);
+        w.BtnNext->click();
+        EXPECT_TRUE(addDetail(&w, 30000));
+        w.BtnNext->click();
+        generateAndConfirm(&w);
+        return w.result();
+    });
+    form->NewManClick();
+    const QString made = value(L("SELECT MAX(IDMAND) FROM CFMANDATI"), {});
+    ASSERT_FALSE(made.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), L("6:") + made);
+
+    // generated from a liquidation on the commitments form
+    form.reset();
+    opened.clear();
+    liquidationToOrder();
+    TFormGestSpesa* f = open(4);
+    showMovement("NUMIMP", 701);
+    ASSERT_TRUE(data->CfLiquidazioni->locate(L("IDLIQ"), 202));
+    f->ShowCurrentMovement();
+    ASSERT_TRUE(f->btnGenMan->isEnabled());
+    TFormNewImp::SetDriver([this](TFormNewImp& w) {
+        generateAndConfirm(&w);
+        return w.result();
+    });
+    f->btnGenMan->click();
+    const QString generated = value(L("SELECT MAX(IDMAND) FROM CFMANDATI WHERE IDLIQ = 202"), {});
+    ASSERT_FALSE(generated.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), L("6:") + generated);
+}
+
 TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewCommitment)
 {
     const struct {

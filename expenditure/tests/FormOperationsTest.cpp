@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 
@@ -197,6 +199,43 @@ TEST_F(ExpenditureFormTest, CancelledPaymentOrdersOfTheYearAreListedApart)
     form->RGFlt->SetItemIndex(0);
     form->BtnRicercaClick();
     EXPECT_EQ(listed("IDMAND"), (QList<qint64>{9301, 9302}));
+}
+
+// The orders form opens on the first chapter of its tree, here one of the year before: a search by
+// number that the chapter hides leaves it, says so by "Visualizza tutti", and finds the order on
+// another one; a search the chapter answers keeps to it.
+TEST_F(ExpenditureFormTest, ASearchFromTheTreeLooksOverEveryOrderNotTheChapterItOpenedOn)
+{
+    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR) VALUES (9800060, ?, "
+           "'S', 778, 1, 'U1', ?)"),
+        { year - 1, codCdr.toLongLong() });
+    exec(L("UPDATE CFMANDATI SET IDCAPITOLO = ? WHERE IDMAND = 9301"), { chapterS.toLongLong() });
+    insert(L("CFMANDATI"),
+        { { L("IDMAND"), 9302 }, { L("ESER"), year }, { L("NUMMAND"), 2 }, { L("IDLIQ"), 9201 },
+            { L("IDIMP"), 9101 }, { L("IDCAPITOLO"), 9800060 }, { L("DTAMAND"), L("%1-06-03").arg(year) },
+            { L("IMPINI"), qint64(100) } });
+    form = std::make_unique<TFormGestSpesa>();
+    form->Setup(spese.get(), vwSpese.get(), L("Gestione Spese"), L("ADMIN"), L("1111111111"),
+        TFormGestSpesa::FunctionPaymentOrders, false, QString(), QString());
+    form->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(form->BtnViewAll->isChecked());
+    ASSERT_EQ(listed("IDMAND"), (QList<qint64> { 9302 }))
+        << "the tree opens on the chapter of the year before";
+    form->EdtNumImpLiqManFlt->setFocus();
+    QTest::keyClicks(form->EdtNumImpLiqManFlt, L("1"));
+    QTest::mouseClick(form->BtnRicerca, Qt::LeftButton);
+    EXPECT_TRUE(form->BtnViewAll->isChecked()) << "the search says it left the chapter";
+    EXPECT_EQ(listed("IDMAND"), (QList<qint64> { 9301 }));
+    form->EdtNumImpLiqManFlt->SetText(QString());
+    form->BtnViewAll->setChecked(false);
+    form->BtnViewAllClick();
+    ASSERT_EQ(listed("IDMAND"), (QList<qint64> { 9302 }));
+    form->EdtNumImpLiqManFlt->setFocus();
+    QTest::keyClicks(form->EdtNumImpLiqManFlt, L("2"));
+    QTest::mouseClick(form->BtnRicerca, Qt::LeftButton);
+    EXPECT_FALSE(form->BtnViewAll->isChecked());
+    EXPECT_EQ(listed("IDMAND"), (QList<qint64> { 9302 }));
 }
 
 TEST_F(ExpenditureFormTest, WithNoMovementTheLockSaysSoAndCallsNothing)

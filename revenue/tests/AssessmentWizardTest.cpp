@@ -4,6 +4,8 @@
 
 #include "revenue/tests/AssessmentWizardFixture.h"
 
+#include <QTest>
+
 namespace corvan::revenue::testing {
 
 TEST_F(AssessmentWizardTest, TheBudgetPanelWorksTheChaptersSumsInCentsAndCountsEachDestinationOnce)
@@ -519,6 +521,23 @@ TEST_F(AssessmentWizardTest, AWorkingDateOtherThanTodayWarnsAndTheNumberIsPropos
     EXPECT_EQ(boxes.last().icon, int(IconWarning));
     EXPECT_EQ(w->WizardPages->currentWidget(), w->TS2);
     EXPECT_EQ(w->EdtNumAcc->GetText(), QString::number(number));
+}
+
+// The chapter the revenue form's tree stands on is handed to the header, which stands on it once the
+// act lets it; with none proposed the chapter waits for the clerk.
+TEST_F(AssessmentWizardTest, TheHeaderStandsOnTheChapterProposedOnceTheActAllowsIt)
+{
+    TFormNewAcc* w = start();
+    w->BtnNext->click();
+    for (const qint64 proposed : { kChapter, qint64(0) }) {
+        SCOPED_TRACE(proposed);
+        w->Testata->Initialize(QString::number(year), proposed ? QString::number(proposed) : QString());
+        w->EdtIdAtto->SetText(QString());
+        w->EdtIdAtto->setFocus();
+        QTest::keyClicks(w->EdtIdAtto, act);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Testata->IdCapitolo(), proposed ? QString::number(proposed) : QString());
+    }
 }
 
 TEST_F(AssessmentWizardTest, TheActFillsAnEmptySubjectAndTheDestinedAmountNeedsAChapterWithDestinations)

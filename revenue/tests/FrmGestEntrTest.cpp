@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBox>
@@ -330,6 +331,54 @@ TEST_F(GestEntrFormTest, TheCollectionOrderWizardIsOpenedForANewOrderAndItsOrder
     EXPECT_EQ(f->State, L("RICERCA"));
     EXPECT_EQ(f->PanelRev->EdtNumRev->GetText(), L("71"));
     EXPECT_TRUE(f->BtnViewAll->isChecked());
+}
+
+// A movement a wizard made opens its journal entries, as a commitment does on the expenditure side.
+TEST_F(GestEntrFormTest, AMovementAWizardMadeOpensItsJournalEntries)
+{
+    const QString journal = L("TFormGestPrimaNota.ShowForm");
+    CommandDispatcher::instance().Unregister(journal);
+    const auto unregister = qScopeGuard([&journal] { CommandDispatcher::instance().Unregister(journal); });
+    QStringList opened;
+    CommandDispatcher::instance().RegisterShowForm(journal, [&opened](const ShowFormArgs& a) {
+        opened << a.constants.value(2).toString() + L(":") + a.constants.value(1).toString();
+        return QVariant();
+    });
+    TFormGestEntr::SetAssessmentWizard([](QString& idAcc, QString&, int, bool) {
+        idAcc = QString::number(kReserved);
+        return 1;
+    });
+    TFormGestEntr::SetCollectionOrderWizard([](QString& idRev, bool) {
+        idRev = QString::number(kOrder);
+        return 1;
+    });
+    open(2)->NewAccClick();
+    EXPECT_EQ(opened, QStringList { L("2:") + QString::number(kReserved) });
+    form.reset();
+    opened.clear();
+    open(3)->NewRevClick();
+    EXPECT_EQ(opened, QStringList { L("3:") + QString::number(kOrder) });
+
+    // a wizard left without a movement opens nothing
+    form.reset();
+    opened.clear();
+    TFormGestEntr::SetAssessmentWizard([](QString&, QString&, int, bool) { return 0; });
+    open(2)->NewAccClick();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// The chapter chosen in the tree is the one the assessment wizard proposes; by manager there is none.
+TEST_F(GestEntrFormTest, TheChapterChosenInTheTreeIsTheOneProposedToTheAssessmentWizard)
+{
+    TFormGestEntr* f = open(2);
+    chooseChapter();
+    EXPECT_EQ(f->ChosenChapter(), QString::number(kChapter));
+    f->PGGestEntr->setCurrentWidget(f->TSResponsabili);
+    EXPECT_TRUE(f->ChosenChapter().isEmpty());
+    form.reset();
+    f = open(3);
+    chooseChapter();
+    EXPECT_TRUE(f->ChosenChapter().isEmpty()) << "a collection order takes its chapter from its assessment";
 }
 
 TEST_F(GestEntrFormTest, AWizardThatFailsIsSaidEndsTheCyclicInsertionAndLeavesTheFormAsItWas)
