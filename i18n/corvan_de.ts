@@ -17330,6 +17330,10 @@ MwSt-relevant</translation>
         <translation>Zahlungsanweisungen Nr. %1</translation>
     </message>
     <message>
+        <source>Reversali n° %1</source>
+        <translation>Einnahmeanordnungen Nr. %1</translation>
+    </message>
+    <message>
         <source>Generazione completata: %1.</source>
         <translation>Erzeugung abgeschlossen: %1.</translation>
     </message>
