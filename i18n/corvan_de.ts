@@ -25177,6 +25177,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Druckvorschau</translation>
     </message>
     <message>
+        <source>Stampa salvata nel file %1</source>
+        <translation>Druck in der Datei %1 gespeichert</translation>
+    </message>
+    <message>
         <source>Stampa</source>
         <translation>Drucken</translation>
     </message>

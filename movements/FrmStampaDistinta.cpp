@@ -940,6 +940,7 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
             ShowMsgDlg(windowTitle(), tr("Impossibile scrivere il file %1: %2").arg(file, error), IconError, BtnOk);
             return false;
         }
+        ShowMsgDlg(windowTitle(), report::ReportPreview::writtenText(file), IconInfo, BtnOk);
         return true;
     case Device::Printer: {
         QPrinter printer(QPrinter::HighResolution);

@@ -424,7 +424,10 @@ TEST_F(DistintaTest, AListWrittenToAFileIsRecordedWithoutTheOrdersLeftOut)
     TFormStampaDistintaRev::SetFileChooser([typed](QWidget*) { return typed; });
     boxes.push(ResultYes);
     ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
-    EXPECT_EQ(boxes.boxes().at(boxes.count() - 1).text, L("Confermi la stampa?"));
+    ASSERT_GE(boxes.count(), 2);
+    EXPECT_EQ(boxes.boxes().at(boxes.count() - 2).text, L("Confermi la stampa?"));
+    EXPECT_EQ(boxes.boxes().at(boxes.count() - 1).text, L("Stampa salvata nel file %1").arg(QDir::toNativeSeparators(typed)))
+        << "the end says where the file went";
     EXPECT_TRUE(QFileInfo::exists(typed)) << "a name typed with its extension keeps it once";
     EXPECT_FALSE(QFileInfo::exists(typed + L(".pdf")));
     const QString written = PdfText(typed).simplified();
