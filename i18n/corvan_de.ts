@@ -32764,6 +32764,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::economic::TFormStampaGiornPrimaNota</name>
     <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
         <source> Esercizio </source>
         <translation> Haushaltsjahr </translation>
     </message>
