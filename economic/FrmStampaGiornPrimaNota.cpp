@@ -9,12 +9,16 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
 #include "economic/DMEconomica.h"
+#include "print/FormTemplates.h"
+#include "values/Formats.h"
 #include "platform/report/ReportModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvan::economic {
@@ -42,6 +46,27 @@ TFormStampaGiornPrimaNota::TFormStampaGiornPrimaNota(QWidget* parent) : TJournal
     Criteria()->addWidget(ChkOrdData);
     Criteria()->addStretch(1);
     connect(CBEsercizio, &QComboBox::currentIndexChanged, this, [this] { yearChanged(); });
+    BtnStampaCopertina = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa copertina"), tr);
+    BtnStampaCopertina->setObjectName(L("BtnStampaCopertina"));
+    BtnStampaCopertina->setAutoDefault(false);
+    AddBesideLanguageFrame(BtnStampaCopertina);
+    connect(BtnStampaCopertina, &QPushButton::clicked, this, [this] { StampaCopertina(); });
+}
+
+bool TFormStampaGiornPrimaNota::StampaCopertina()
+{
+    if (CBEsercizio->currentIndex() < 0) {
+        ShowMsgDlg(windowTitle(), table::MandatoryMessage(), IconWarning, BtnOk | BtnDettagli);
+        return false;
+    }
+    const std::shared_ptr<report::ReportDefinition> t
+        = print::LoadFormTemplate(this, L("CopGiornalePrimaNota.rtm"), PrintLanguage(), false);
+    if (!t)
+        return false;
+    const std::shared_ptr<report::Document> doc = print::RunCover(this, t, PrintLanguage(),
+        { { L("ppEser"), CBEsercizio->currentText() },
+            { L("ppLblDtaLavoro"), FormatDate(CurrentWorkDate()) } });
+    return doc && print::SendDocument(this, doc, false);
 }
 
 TFormStampaGiornPrimaNota::~TFormStampaGiornPrimaNota() { done(QDialog::Rejected); }

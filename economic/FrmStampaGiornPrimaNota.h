@@ -8,6 +8,8 @@
 class QCheckBox;
 class QComboBox;
 
+class QPushButton;
+
 namespace corvan::economic {
 
 class TFormStampaGiornPrimaNota : public TJournalPrintForm {
@@ -24,6 +26,9 @@ public:
     // The years that have entries.
     TCVOraQuery* CEEserPrimaNota = nullptr;
     QComboBox* CBEsercizio = nullptr;
+    QPushButton* BtnStampaCopertina = nullptr;
+    // "Stampa copertina": the cover of the journal of the chosen year, to the screen.
+    bool StampaCopertina();
     QCheckBox* ChkOrdData = nullptr;
 
 protected:

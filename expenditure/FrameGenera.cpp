@@ -1,5 +1,7 @@
 #include "expenditure/FrameGenera.h"
 
+#include <algorithm>
+
 #include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVColors.h"
@@ -1009,6 +1011,7 @@ void TFrameGenera::BtnConfermaGenClick()
     if (!m_generated || m_confirmed)
         return;
     m_resultId.clear();
+    noteMade();
     bool ok = true;
     if (revenueHost()) {
         // the destination is checked by the confirmation itself
@@ -1073,27 +1076,61 @@ void TFrameGenera::BtnConfermaGenClick()
     emit confirmationSucceeded();
 }
 
-QString TFrameGenera::madeText()
+namespace {
+// what a generation makes, with the text that names its numbers
+struct MadeKind {
+    const char *table, *key, *number;
+};
+constexpr MadeKind kMadeKinds[] = {{"CFLIQUIDAZIONI", "IDLIQ", "NUMLIQ"}, {"CFMANDATI", "IDMAND", "NUMMAND"}, {"CFREVERSALI", "IDREV", "NUMREV"}};
+} // namespace
+
+void TFrameGenera::noteMade()
 {
-    // the numbers the confirmation gave the liquidation it made and its orders
-    if (revenueHost() || m_run.fromLiquidation || m_resultId.isEmpty() || !CfGeneraS)
-        return tr("Generazione completata.");
-    const auto numbers = [this](const QString& sql) {
+    // the movements the provisional generation made: the confirmation drops the staging that names them
+    for (QStringList& ids : m_madeIds)
+        ids.clear();
+    if (!CfGeneraS)
+        return;
+    const auto note = [this](int kind, const QString& sql) {
         TCVOraQuery q(CfGeneraS->session());
         q.setSql(sql);
-        q.paramByName(L("ID")).setValue(m_resultId.toLongLong());
+        q.paramByName(L("S")).setValue(Ses());
         q.open();
-        QStringList out;
         for (q.first(); !q.eof(); q.next())
-            out << q.fieldByName(L("N"))->asString();
-        return out;
+            m_madeIds[kind] << q.fieldByName(L("ID"))->asString();
     };
+    if (revenueHost())
+        note(2, L("SELECT DISTINCT IDREVGEN AS ID FROM CFGENERAREV WHERE CODSES = :S AND IDREVGEN IS NOT NULL"));
+    else if (m_run.fromLiquidation)
+        note(1, L("SELECT DISTINCT IDMANDGEN AS ID FROM CFGENERAMAND WHERE CODSES = :S AND IDMANDGEN IS NOT NULL"));
+    else {
+        note(0, L("SELECT DISTINCT IDLIQGEN AS ID FROM CFGENERALIQMAND WHERE CODSES = :S AND IDLIQGEN IS NOT NULL"));
+        note(1, L("SELECT DISTINCT IDMANDGEN AS ID FROM CFGENERALIQMAND WHERE CODSES = :S AND IDMANDGEN IS NOT NULL"));
+    }
+}
+
+QString TFrameGenera::madeText()
+{
+    // the numbers the confirmation gave the movements it made
+    const QString labels[] = {tr("Liquidazioni n° %1"), tr("Mandati n° %1"), tr("Reversali n° %1")};
     QStringList parts;
-    if (const QStringList n = numbers(L("SELECT NUMLIQ AS N FROM CFLIQUIDAZIONI WHERE IDLIQ = :ID")); !n.isEmpty())
-        parts << tr("Liquidazioni n° %1").arg(n.join(L(", ")));
-    if (m_run.paymentOrders)
-        if (const QStringList n = numbers(L("SELECT NUMMAND AS N FROM CFMANDATI WHERE IDLIQ = :ID ORDER BY NUMMAND")); !n.isEmpty())
-            parts << tr("Mandati n° %1").arg(n.join(L(", ")));
+    for (int kind = 0; kind < 3 && CfGeneraS; ++kind) {
+        QList<qint64> numbers;
+        for (const QString& id : m_madeIds[kind]) {
+            TCVOraQuery q(CfGeneraS->session());
+            q.setSql(L("SELECT %1 AS N FROM %2 WHERE %3 = :ID").arg(L(kMadeKinds[kind].number), L(kMadeKinds[kind].table), L(kMadeKinds[kind].key)));
+            q.paramByName(L("ID")).setValue(id.toLongLong());
+            q.open();
+            if (!q.eof())
+                numbers << q.fieldByName(L("N"))->asString().toLongLong();
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QStringList texts;
+        for (qint64 n : numbers)
+            texts << QString::number(n);
+        if (!texts.isEmpty())
+            parts << labels[kind].arg(texts.join(L(", ")));
+    }
     return parts.isEmpty() ? tr("Generazione completata.") : tr("Generazione completata: %1.").arg(parts.join(L("; ")));
 }
 

@@ -199,6 +199,7 @@ private:
     int moveRowInvoices(const QVariantHash& row, bool in);
     static int rowCount(TCVOraQuery* q);
     // What the confirmation made, with the numbers given, for the word at its end.
+    void noteMade();
     QString madeText();
     static QString fieldText(TDataSet* d, const char* field);
     bool liquidationHost() const;
@@ -251,6 +252,7 @@ private:
     bool m_generated = false, m_confirmed = false, m_distinct = false;
     QString m_detailMode, m_invoiceMode;
     QString m_resultId;
+    QStringList m_madeIds[3];
     QString m_view;        // the session view over the staging rows
     bool m_staged = false; // the session has staging rows of the page
     bool m_amountOver = false; // the detail's amount is shown above its availability (light red)

@@ -17330,6 +17330,10 @@ MwSt-relevant</translation>
         <translation>Zahlungsanweisungen Nr. %1</translation>
     </message>
     <message>
+        <source>Reversali n° %1</source>
+        <translation>Einnahmeanordnungen Nr. %1</translation>
+    </message>
+    <message>
         <source>Generazione completata: %1.</source>
         <translation>Erzeugung abgeschlossen: %1.</translation>
     </message>
@@ -25173,6 +25177,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Druckvorschau</translation>
     </message>
     <message>
+        <source>Stampa salvata nel file %1</source>
+        <translation>Druck in der Datei %1 gespeichert</translation>
+    </message>
+    <message>
         <source>Stampa</source>
         <translation>Drucken</translation>
     </message>
@@ -32755,6 +32763,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 </context>
 <context>
     <name>corvan::economic::TFormStampaGiornPrimaNota</name>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
     <message>
         <source> Esercizio </source>
         <translation> Haushaltsjahr </translation>

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -249,6 +250,8 @@ void TFormDlgAtti::Open()
     acts->setFilterSql(m_baseFilter);
     acts->open();
     DBGrid->SetColumns({L("DESTIPOATTO"), L("NUMATTO"), L("DTAATTO"), L("OGGETTO"), L("DTAESEC")});
+    // the subject takes the room the other columns leave
+    DBGrid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     retranslateUi();
     rowChanged();
 }

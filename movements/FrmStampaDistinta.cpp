@@ -201,10 +201,10 @@ TFormStampaDistinta::TFormStampaDistinta(const TDistintaSide& side, const TDisti
         QString shown;
         const TField* reversed = payments ? d.findField(L("DTASTOR")) : nullptr;
         if (reversed && !reversed->isNull())
-            shown += tr(" Stornato il ") + reversed->asDate().toString(L("dd/MM/yyyy"));
+            shown += tr(" Stornato il ") + FormatDate(reversed->asDate());
         const TField* annulled = d.findField(L("DTAANN"));
         if (annulled && !annulled->isNull())
-            shown += (payments ? tr(" Annullato il ") : tr(" Annullata il ")) + annulled->asDate().toString(L("dd/MM/yyyy"));
+            shown += (payments ? tr(" Annullato il ") : tr(" Annullata il ")) + FormatDate(annulled->asDate());
         if (!shown.isEmpty())
             d.fieldByName(L("ANNULLATA"))->setAsString(shown);
     });
@@ -940,6 +940,7 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
             ShowMsgDlg(windowTitle(), tr("Impossibile scrivere il file %1: %2").arg(file, error), IconError, BtnOk);
             return false;
         }
+        ShowMsgDlg(windowTitle(), report::ReportPreview::writtenText(file), IconInfo, BtnOk);
         return true;
     case Device::Printer: {
         QPrinter printer(QPrinter::HighResolution);

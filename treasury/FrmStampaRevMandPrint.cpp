@@ -204,6 +204,7 @@ bool TFormStampaRevMand::output(Device device, const std::shared_ptr<report::Doc
             ShowMsgDlg(windowTitle(), tr("Impossibile scrivere il file %1: %2").arg(file, error), IconError, BtnOk);
             return false;
         }
+        ShowMsgDlg(windowTitle(), report::ReportPreview::writtenText(file), IconInfo, BtnOk);
         return true;
     case Device::Printer: {
         QPrinter printer(QPrinter::HighResolution);

@@ -9,6 +9,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
 #include "database/economic/journal/JournalDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/engine/Sql.h"
@@ -16,10 +17,14 @@
 #include "economic/FrmStampaBrogliaccio.h"
 #include "economic/FrmStampaGiornPrimaNota.h"
 #include "economic/FrmStampaRateiRisconti.h"
+#include "platform/report/ReportPreview.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace corvan;
 using namespace corvan::economic;
@@ -94,6 +99,35 @@ TEST_F(JournalPrints, TheJournalShowsItsTotalsOnTheLastPageOnly)
     EXPECT_TRUE(pages.first().contains(L("Giornale della Prima Nota")));
     // only the commitment's entry has a source movement to print: the manual ones have none
     EXPECT_EQ(pages.join(QString()).count(L("n°")), 1);
+}
+
+// "Stampa copertina" shows the journal's cover with its title, the year chosen and the working date.
+TEST_F(JournalPrints, TheCoverNamesTheJournalAndTheYearChosen)
+{
+    struct Cover : report::PreviewPlugin {
+        void beforePreview(report::ReportPreview& w) override
+        {
+            text = DocumentText(w.document(), QStringLiteral("CopGiornalePrimaNota"));
+            QTimer::singleShot(0, &w, [&w] { w.reject(); });
+        }
+        QString text;
+    };
+    auto cover = std::make_shared<Cover>();
+    report::registerPreviewPlugin(cover);
+    struct Restore {
+        ~Restore() { report::registerPreviewPlugin(nullptr); }
+    } restore;
+    auto f = open<TFormStampaGiornPrimaNota>();
+    ASSERT_EQ(f->CBEsercizio->currentText(), Year());
+    ASSERT_TRUE(f->BtnStampaCopertina);
+    EXPECT_EQ(f->BtnStampaCopertina->text(), L("Stampa copertina"));
+    QTest::mouseClick(f->BtnStampaCopertina, Qt::LeftButton);
+    const QString text = cover->text.simplified();
+    ASSERT_FALSE(text.isEmpty()) << lastText().toStdString();
+    EXPECT_TRUE(text.contains(L("Giornale della Prima Nota"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(L("Esercizio : ") + Year())) << text.toStdString();
+    EXPECT_TRUE(text.contains(L("Data : ") + FormatDate(CurrentWorkDate()))) << text.toStdString();
+    EXPECT_EQ(f->LastDocument(), nullptr) << "the cover runs no journal";
 }
 
 TEST_F(JournalPrints, TheJournalMarksTheEntryWhoseSidesDiffer)

@@ -533,4 +533,7 @@ TEST_F(GenerationPageTest, PaymentOrdersOfALiquidationComeFromItsDetailsAndInvoi
     EXPECT_EQ(cents(L("SELECT IDLIQ FROM CFMANDATI WHERE IDMAND = ?"), {mand.toLongLong()}), 201);
     EXPECT_EQ(cents(L("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND = ?"), {mand.toLongLong()}), 80000);
     EXPECT_EQ(provisional(), 0);
+    // the order made from the liquidation is named by its number
+    EXPECT_EQ(texts().join(L(" | ")).toStdString(),
+              L("Generazione completata: Mandati n° %1.").arg(value(L("SELECT NUMMAND FROM CFMANDATI WHERE IDMAND = ?"), {mand.toLongLong()})).toStdString());
 }

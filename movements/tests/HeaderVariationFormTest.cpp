@@ -25,6 +25,7 @@
 
 #include "core/controls/CVwwDBGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
@@ -220,6 +221,31 @@ TEST_F(HeaderVariationFormTest, AModifySendsOnlyActDateAndObjectAndADeleteAsksFi
         EXPECT_EQ(boxes.last().icon, IconDel);
         EXPECT_EQ(rows("CFVARACCTESTATA"), answer == ResultYes ? 0 : 1);
     }
+}
+
+// The act finder shows its dates whole and gives its subjects the room the other columns leave.
+TEST_F(HeaderVariationFormTest, TheActFinderShowsItsDatesWholeAndItsSubjectsInTheRoomLeft)
+{
+    run(Form::Impegno, [&](Form& f) {
+        f.btnInsClick();
+        int dateWidth = 0, dateNeeds = 0, subjectWidth = 0, used = 0, room = 0;
+        TFormDlgAtti::SetDriver([&](TFormDlgAtti& d) {
+            d.show();
+            QApplication::processEvents();
+            controls::TCVwwDBGrid* g = d.DBGrid;
+            dateWidth = g->columnWidth(2);
+            dateNeeds = g->fontMetrics().horizontalAdvance(L("00/00/0000"));
+            subjectWidth = g->columnWidth(3);
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                used += g->columnWidth(c);
+            room = g->viewport()->width();
+            return int(QDialog::Rejected);
+        });
+        f.LKAttoClick();
+        EXPECT_GE(dateWidth, dateNeeds) << "the date is not cut";
+        EXPECT_GE(used, room - 2) << "the columns fill the grid";
+        EXPECT_GT(subjectWidth, dateWidth * 2) << "the subject has the room left";
+    });
 }
 
 TEST_F(HeaderVariationFormTest, ACancelledActChoiceKeepsTheActHeldWithItsTextAndObject)

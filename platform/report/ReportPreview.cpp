@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include "core/forms/SaveFileDialog.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -210,7 +211,15 @@ void ReportPreview::chooseExport()
         tr("PDF (*.pdf);;HTML (*.html);;RTF (*.rtf);;Excel (*.xlsx);;Immagini PNG (*.png);;Immagine TIFF (*.tif)")});
     if (path.isEmpty()) return;
     QString err;
-    if (!exportTo(path, &err)) QMessageBox::warning(this, windowTitle(), err);
+    if (!exportTo(path, &err))
+        QMessageBox::warning(this, windowTitle(), err);
+    else
+        QMessageBox::information(this, windowTitle(), writtenText(path));
+}
+
+QString ReportPreview::writtenText(const QString& path)
+{
+    return tr("Stampa salvata nel file %1").arg(QDir::toNativeSeparators(path));
 }
 
 void registerPreviewPlugin(std::shared_ptr<PreviewPlugin> plugin)

@@ -30,6 +30,9 @@ public:
     explicit ReportPreview(std::shared_ptr<const Document> doc, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
+    // What every print written to a file says when done: where the file went.
+    static QString writtenText(const QString& path);
+
     const Document& document() const { return *m_doc; }
     int currentPage() const { return m_page; }
     void setCurrentPage(int page);     // 0-based

@@ -257,6 +257,12 @@ TEST_F(CollectionOrderWizardTest, BothKindsEndWithAConfirmedOrderAndAnnullaOnThe
         if (c.confirm) {
             ASSERT_FALSE(idRev.isEmpty());
             EXPECT_EQ(value(L("SELECT SUM(IMPINI) FROM CFDETTREVERSALI WHERE IDREV = ?"), {idRev.toLongLong()}), L(c.total));
+            // the confirmation names the number it gave
+            const QString made = L("Generazione completata: Reversali n° %1.").arg(value(L("SELECT NUMREV FROM CFREVERSALI WHERE IDREV = ?"), {idRev.toLongLong()}));
+            QStringList said;
+            for (const MsgRequest& b : boxes.boxes())
+                said << b.text;
+            EXPECT_TRUE(said.contains(made)) << said.join(L(" | ")).toStdString();
         } else {
             EXPECT_EQ(idRev, L("untouched"));
         }

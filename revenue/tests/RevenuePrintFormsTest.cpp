@@ -11,6 +11,7 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -347,6 +349,31 @@ TEST_F(DistintaTest, ThePagesTheirDefaultsAndTheCopies)
     EXPECT_EQ(form->CVEDistintaInizio->GetText(), QString()) << "no list in 2031 yet";
 }
 
+// The range's look-up lists the orders with their dates written as everywhere else, never as ISO.
+TEST_F(DistintaTest, TheRangeLookUpShowsTheOrdersDatesAsDayMonthYear)
+{
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    open();
+    form->BtnNextClick();
+    QStringList cells;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        const QAbstractItemModel* m = lookUp.DBGrid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+        return int(QDialog::Rejected);
+    });
+    auto* link = form->findChild<QPushButton*>(L("LblDaRev"));
+    ASSERT_TRUE(link);
+    link->click();
+    ASSERT_FALSE(cells.isEmpty());
+    const QRegularExpression iso(L("\\b\\d{4}-\\d{2}-\\d{2}\\b")), shown(L("^\\d{2}/\\d{2}/\\d{4}$"));
+    EXPECT_TRUE(cells.filter(iso).isEmpty()) << cells.filter(iso).join(L(" | ")).toStdString();
+    EXPECT_FALSE(cells.filter(shown).isEmpty()) << cells.join(L(" | ")).toStdString();
+}
+
 TEST_F(DistintaTest, ANewListNeedsItsRangesAndOrders)
 {
     open();
@@ -424,7 +451,10 @@ TEST_F(DistintaTest, AListWrittenToAFileIsRecordedWithoutTheOrdersLeftOut)
     TFormStampaDistintaRev::SetFileChooser([typed](QWidget*) { return typed; });
     boxes.push(ResultYes);
     ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
-    EXPECT_EQ(boxes.boxes().at(boxes.count() - 1).text, L("Confermi la stampa?"));
+    ASSERT_GE(boxes.count(), 2);
+    EXPECT_EQ(boxes.boxes().at(boxes.count() - 2).text, L("Confermi la stampa?"));
+    EXPECT_EQ(boxes.boxes().at(boxes.count() - 1).text, L("Stampa salvata nel file %1").arg(QDir::toNativeSeparators(typed)))
+        << "the end says where the file went";
     EXPECT_TRUE(QFileInfo::exists(typed)) << "a name typed with its extension keeps it once";
     EXPECT_FALSE(QFileInfo::exists(typed + L(".pdf")));
     const QString written = PdfText(typed).simplified();

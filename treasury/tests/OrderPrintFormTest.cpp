@@ -347,6 +347,9 @@ TEST_F(OrderPrintFormTest, ThreeOrdersOneLeftOutWrittenToAPdfFileGiveTwoTheirPri
         boxes.push(ResultYes);
         ASSERT_TRUE(form->Stampa()) << lastText().toStdString();
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(L(n.written))));
+        EXPECT_EQ(lastText(),
+            L("Stampa salvata nel file %1").arg(QDir::toNativeSeparators(dir.filePath(L(n.written)))))
+            << "the end says where the file went";
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(L(n.written)) + L(".pdf"))) << "a name with its extension keeps it once";
         const QString written = PdfText(dir.filePath(L(n.written))).simplified();
         EXPECT_TRUE(written.contains(L("Mandato 11"))) << written.toStdString();
