@@ -1,6 +1,7 @@
 // pkViewForm.fnVwFRMPrimaNota: the entries that one financial movement generated, for the
 // journal-entry form opened on that movement: a view of the session over the entries named by the
-// movement's details, variations and reversals (an invoice: its links to the movements).
+// movement's details, variations and reversals, a commitment's or an assessment's header variations and
+// the invoices linked to it (an invoice: its links to the movements).
 
 #include "database/economic/journal/JournalInternal.h"
 
@@ -19,9 +20,9 @@ struct MovementKind {
 };
 
 const MovementKind kKinds[] = {
-    {"IDACC", "CFACCERTAMENTI", "IDACC", "L'accertamento", {"CFDETTACCERTAMENTI", "CFVARACC"}},
+    {"IDACC", "CFACCERTAMENTI", "IDACC", "L'accertamento", {"CFDETTACCERTAMENTI", "CFVARACC", "CFVARACCTESTATA", "CFFATFIN"}},
     {"IDREV", "CFREVERSALI", "IDREV", "La reversale", {"CFDETTREVERSALI", "CFSTORNIREV"}},
-    {"IDIMP", "CFIMPEGNI", "IDIMP", "L'impegno", {"CFDETTIMPEGNI", "CFSTORNIIMP"}},
+    {"IDIMP", "CFIMPEGNI", "IDIMP", "L'impegno", {"CFDETTIMPEGNI", "CFSTORNIIMP", "CFSTORNIIMPTESTATA", "CFFATFIN"}},
     {"IDMAND", "CFMANDATI", "IDMAND", "Il mandato", {"CFDETTMANDATI", "CFSTORNIMAND"}},
     {"IDFATT", "CIFATTURE", "IDFATT", "La fattura", {"CFFATFIN"}},
 };

@@ -187,6 +187,12 @@ TEST_F(MovementEntriesDb, AHeaderVariationBooksItsAmountAndLeavesWithItsDeletion
         = value(S("SELECT MAX(IDSTORNOIMPTEST) FROM CFSTORNIIMPTESTATA WHERE IDIMP = 102"));
     EXPECT_EQ(entryOf(S("CFSTORNIIMPTESTATA"), S("IDSTORNOIMPTEST = ") + variation),
         S("7 2026: D A2/2 400,00 A B1/9 400,00"));
+    // the journal opened on the commitment lists the detail's entry and the variation's
+    const CallResult listed = call(S("pkViewForm"), S("fnVwFRMPrimaNota"),
+        { QString(), QString(), S("102"), QString(), QString(), QString(), kSes, S("?") });
+    ASSERT_EQ(listed.result, 1) << listed.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || MIN(IDFASEBILFIN) || ' ' || MAX(IDFASEBILFIN) FROM %1").arg(listed.values.constLast())),
+        S("2 6 7"));
     const CallResult formed
         = call(kEcon, S("fnCEStampaContoEconomico"), { S("2026"), QString(), S("S"), S("?") });
     ASSERT_EQ(formed.result, 1) << formed.errDiag.toStdString();
