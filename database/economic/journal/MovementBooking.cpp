@@ -464,7 +464,7 @@ void DemoOpening(SqlRunner& sql)
     if (!ok || sql.exists(S("SELECT 1 FROM CESCRITCHIUSAPERT WHERE ESER = ? AND FLTIPO = 'A'"), { year }))
         return;
     const qint64 cash
-        = sql.scalar(S("SELECT COALESCE(SUM(IMPORTO), 0) FROM CFSALDICASSA WHERE ESER = ?"), { year })
+        = sql.scalar(S("SELECT IMPORTO FROM CFSALDICASSA WHERE ESER = ?"), { year })
               .toLongLong();
     const Account treasury { S(kTreasuryLedger), S(kTreasuryAccount) }, equity { S("PPA1"), S("1") };
     if (cash <= 0 || !InChart(sql, treasury) || !InChart(sql, equity))

@@ -17,6 +17,7 @@
 // statements' layouts. A ledger with amounts and no line stops the formation: the statement would
 // otherwise leave them out unsaid.
 
+#include "database/economic/journal/JournalFigures.h"
 #include "database/economic/journal/JournalInternal.h"
 #include "database/economic/statements/StatementLayouts.h"
 #include "database/economic/statements/StatementsInternal.h"
@@ -265,8 +266,9 @@ void FormBalanceAccounts(CallContext& c, qint64 year)
     const QString openings
         = S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE) AS MASTRO, COALESCE(r.CONTODARE, r.CONTOAVERE) AS "
             "CONTO, "
-            "CAST(SUM(COALESCE(r.IMPORTODARE, 0) - COALESCE(r.IMPORTOAVERE, 0)) AS BIGINT) AS SALDO FROM "
-            "CERIGHEPRINOT r "
+            "CAST(SUM(")
+        + journal::LineBalance(S("r"))
+        + S(") AS BIGINT) AS SALDO FROM CERIGHEPRINOT r "
             "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = CAST(? AS BIGINT) AND %1 "
             "AND COALESCE(r.MASTRODARE, r.MASTROAVERE) NOT IN ('CHIU', 'APER') "
             "GROUP BY COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE)")
