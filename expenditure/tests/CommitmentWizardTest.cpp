@@ -137,6 +137,18 @@ protected:
         EXPECT_FALSE(w->BtnPrior->isEnabled());
         g->BtnConfermaGenClick();
     }
+    // A payment order of 300,00 made by the wizard from a new commitment, its liquidation generated.
+    int makePaymentOrder(TFormNewImp& w)
+    {
+        w.RGTipoMand->SetItemIndex(1);
+        w.BtnNext->click();
+        fillHeader(&w);
+        w.BtnNext->click();
+        EXPECT_TRUE(addDetail(&w, 30000));
+        w.BtnNext->click();
+        generateAndConfirm(&w);
+        return w.result();
+    }
     qint64 staging() { return cents(L("SELECT COUNT(*) FROM CFGENERALIQMAND WHERE CODSES = ?"), {body->sessionCode()}); }
     qint64 stagingFromLiquidations() { return cents(L("SELECT COUNT(*) FROM CFGENERAMAND WHERE CODSES = ?"), {body->sessionCode()}); }
     // The wizard through its open procedure; the driver runs the shown form.
@@ -784,16 +796,7 @@ TEST_F(CommitmentWizardTest, ASavedCommitmentOrPaymentOrderOpensNoBoxForJournalE
     // a payment order made by the wizard from a new commitment, its liquidation generated
     form.reset();
     open(6);
-    TFormNewImp::SetDriver([this](TFormNewImp& w) {
-        w.RGTipoMand->SetItemIndex(1);
-        w.BtnNext->click();
-        fillHeader(&w);
-        w.BtnNext->click();
-        EXPECT_TRUE(addDetail(&w, 30000));
-        w.BtnNext->click();
-        generateAndConfirm(&w);
-        return w.result();
-    });
+    TFormNewImp::SetDriver([this](TFormNewImp& w) { return makePaymentOrder(w); });
     boxes.clear();
     form->NewManClick();
     EXPECT_FALSE(form->EdtNumMan->GetText().isEmpty()) << "the payment order was saved and is shown";
@@ -827,16 +830,7 @@ TEST_F(CommitmentWizardTest, APaymentOrderJustMadeOpensTheJournalEntriesOnItself
         return QVariant();
     });
     open(6);
-    TFormNewImp::SetDriver([this](TFormNewImp& w) {
-        w.RGTipoMand->SetItemIndex(1);
-        w.BtnNext->click();
-        fillHeader(&w);
-        w.BtnNext->click();
-        EXPECT_TRUE(addDetail(&w, 30000));
-        w.BtnNext->click();
-        generateAndConfirm(&w);
-        return w.result();
-    });
+    TFormNewImp::SetDriver([this](TFormNewImp& w) { return makePaymentOrder(w); });
     form->NewManClick();
     const QString made = value(L("SELECT MAX(IDMAND) FROM CFMANDATI"), {});
     ASSERT_FALSE(made.isEmpty());
