@@ -125,7 +125,7 @@ void BM_JournalFormOpening(benchmark::State& state)
         measured += ms;
         state.SetIterationTime(ms / 1000.0);
         const bench::Statement s = bench::BareOf(list);
-        bare += bench::TimedMs([&] { bench::ReadRows(b.body.connection(), s.sql, s.values, block); });
+        bare += bench::TimedMs([&] { bench::ReadListRows(b.body.connection(), s.sql, s.values, block); });
         form->done(0);
     }
     state.counters["bare_ms"] = bare / double(state.iterations());

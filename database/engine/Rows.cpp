@@ -205,15 +205,21 @@ public:
         --m_batches.front().commands;
         return r;
     }
-    // Reads the sync that ends the commands taken; a transaction left failed is rolled back.
-    void takeSync()
+    // Reads the sync that ends the commands taken; a transaction left failed is rolled back (to
+    // `savepoint` when given: the cursors before it live on).
+    void takeSync(const QByteArray& savepoint = QByteArray())
     {
         pg::Result r(PQgetResult(m_conn));
         if (PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC)
             throw SqlError(QStringLiteral("risposta inattesa dalla connessione di lettura: %1").arg(pg::ErrorText(r.get(), m_conn)));
         m_batches.pop_front();
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
-            send(QByteArrayLiteral("ROLLBACK"));
+            if (savepoint.isEmpty()) {
+                m_unheld.clear();
+                send(QByteArrayLiteral("ROLLBACK"));
+            } else {
+                send(QByteArrayLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            }
             sync(QByteArray());
         }
     }
@@ -236,18 +242,25 @@ public:
     QString failureOf(const QByteArray& cursor) const { return m_failures.value(cursor); }
     void forget(const QByteArray& cursor) { m_failures.remove(cursor); }
 
-    // The cursor whose transaction is still open after its first block. Committing a cursor held
+    // The cursors whose transaction is still open after their first block. Committing a cursor held
     // past its transaction makes the server compute all the rest of its rows, so the commit waits
-    // until the list reads on, another list opens, the program is about to change something or a
-    // moment has passed; a list closed before then costs only its first block.
-    const QByteArray& unheld() const { return m_unheld; }
-    void setUnheld(const QByteArray& cursor) { m_unheld = cursor; }
-    // Sends the commit that holds the open cursor, without waiting for it.
+    // until a list reads on, the program is about to change something or a moment has passed; a
+    // list closed before then costs only its first block. The lists a form opens one after the
+    // other (its list, its details, its look-ups) share that transaction, so that none of them has
+    // the server compute a whole list it shows the first block of.
+    bool inTransaction() const { return !m_unheld.isEmpty(); }
+    bool isUnheld(const QByteArray& cursor) const { return m_unheld.contains(cursor); }
+    void addUnheld(const QByteArray& cursor) { m_unheld << cursor; }
+    void clearUnheld() { m_unheld.clear(); }
+    // A cursor closed before it was held: true when it was the transaction's last, which then ends.
+    bool dropUnheld(const QByteArray& cursor) { return m_unheld.removeAll(cursor) > 0 && m_unheld.isEmpty(); }
+    // Sends the commit that holds the open cursors, without waiting for it; a failure is the first
+    // cursor's (the others find theirs gone).
     void hold()
     {
         if (m_unheld.isEmpty() || !usable())
             return;
-        const QByteArray owner = m_unheld;
+        const QByteArray owner = m_unheld.first();
         m_unheld.clear();
         send(QByteArrayLiteral("COMMIT"));
         sync(owner);
@@ -263,7 +276,7 @@ private:
     int m_sending = 0;
     std::deque<Batch> m_batches;
     QHash<QByteArray, QString> m_failures;
-    QByteArray m_unheld;
+    QList<QByteArray> m_unheld;
 };
 
 void ignoreNotice(void*, const char*) { }
@@ -365,21 +378,27 @@ public:
         , m_asked(qMax(1, firstBlock))
         , m_nextBlock(m_asked)
     {
-        m_reader->hold();
         m_reader->settle();
         const pg::Params params(values);
-        // the first block in one round trip; the cursor's transaction stays open (see unheld())
-        m_reader->send(QByteArrayLiteral("BEGIN"));
+        // the first block in one round trip; the cursor's transaction stays open (see inTransaction()), and
+        // a cursor that fails in one that others share takes only itself back
+        const bool shared = m_reader->inTransaction();
+        const QByteArray savepoint = QByteArrayLiteral("corvan_s");
+        m_reader->send(shared ? QByteArrayLiteral("SAVEPOINT ") + savepoint : QByteArrayLiteral("BEGIN"));
         m_reader->send(QByteArrayLiteral("DECLARE ") + m_name + QByteArrayLiteral(" NO SCROLL CURSOR WITH HOLD FOR ")
                 + pg::NumberedPlaceholders(sql),
             &params);
         m_reader->send(fetchText(m_asked) + m_name);
+        if (shared)
+            m_reader->send(QByteArrayLiteral("RELEASE SAVEPOINT ") + savepoint);
         m_reader->sync(m_name);
         AddSqlRoundTrips(1);
         pg::Result begun = m_reader->take();
         pg::Result declared = m_reader->take();
         pg::Result first = m_reader->take();
-        m_reader->takeSync();
+        if (shared)
+            m_reader->take();
+        m_reader->takeSync(shared ? savepoint : QByteArray());
         if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK || PQresultStatus(first.get()) != PGRES_TUPLES_OK) {
             const PGresult* failed = PQresultStatus(begun.get()) == PGRES_FATAL_ERROR ? begun.get() : declared.get();
             if (PQresultStatus(failed) != PGRES_FATAL_ERROR)
@@ -395,7 +414,7 @@ public:
         }
         m_block = std::move(first);
         m_record = pg::Record(m_block.get());
-        m_reader->setUnheld(m_name);
+        m_reader->addUnheld(m_name);
         if (PQntuples(m_block.get()) < m_asked) {
             // all its rows came: nothing is left for the server to hold
             close();
@@ -406,7 +425,7 @@ public:
             std::weak_ptr<Reader> weak = m_reader;
             const QByteArray name = m_name;
             QTimer::singleShot(HoldAfterMs, app, [weak, name] {
-                if (const std::shared_ptr<Reader> r = weak.lock(); r && r->unheld() == name)
+                if (const std::shared_ptr<Reader> r = weak.lock(); r && r->isUnheld(name))
                     r->hold();
             });
         }
@@ -456,13 +475,13 @@ private:
         // later blocks grow: fewer round trips for a list read to its end, a bounded block in memory
         m_nextBlock = qMin(m_nextBlock * 2, qMax(LargestBlock, m_asked));
         m_asked = m_nextBlock;
-        // another list's open transaction may stay open: this cursor is held already
-        const bool holding = m_reader->unheld() == m_name;
+        // held already when another list read on or a moment passed
+        const bool holding = m_reader->isUnheld(m_name);
         m_reader->send(fetchText(m_asked) + m_name);
         if (holding) {
-            // the server sends this block before it goes on to hold the rest
+            // the server sends this block before it goes on to hold the rest (and the other lists')
             m_reader->flushRequest();
-            m_reader->setUnheld(QByteArray());
+            m_reader->clearUnheld();
             m_reader->send(QByteArrayLiteral("COMMIT"));
         }
         m_reader->sync(m_name);
@@ -495,10 +514,8 @@ private:
             if (m_reader->usable()) {
                 m_reader->send(QByteArrayLiteral("CLOSE ") + m_name);
                 // closed before it was held: the rest is never computed
-                if (m_reader->unheld() == m_name) {
-                    m_reader->setUnheld(QByteArray());
+                if (m_reader->dropUnheld(m_name))
                     m_reader->send(QByteArrayLiteral("COMMIT"));
-                }
                 m_reader->sync(m_name);
             }
         } catch (const DbError&) {

@@ -109,11 +109,18 @@ void DeclareInvoices(Module& m)
 
     // The link of an invoice to the movements: the amount linked (IMPFIN) and what was paid of it.
     Columns(m.table(S("CFFATFIN")),
-            S("*IDFATFIN:i IDFATT:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i IDMAND:i NUMDETTMAND:i IDACC:i "
-              "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i CODDIVISA:i IMPFIN:a DTAPAG:d IMPPAG:a IDPRIMANOTA:i"))
+        S("*IDFATFIN:i IDFATT:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i IDMAND:i NUMDETTMAND:i IDACC:i "
+          "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i CODDIVISA:i IMPFIN:a DTAPAG:d IMPPAG:a "
+          "IDPRIMANOTA:i"))
         .lockStamp(S("CODSES"))
-        .index({S("IDFATT")})
-        .index({S("IDPRIMANOTA")});
+        .index({ S("IDFATT") })
+        .index({ S("IDPRIMANOTA") })
+        // what the links hold of a movement's detail, and the invoices of a liquidation or an order
+        .index({ S("IDIMP"), S("NUMDETTIMP") })
+        .index({ S("IDACC"), S("NUMDETTACC") })
+        .index({ S("IDLIQ") })
+        .index({ S("IDMAND") })
+        .index({ S("IDREV") });
 
     // The electronic-invoice files, received (FLACQVEN 'A', FLIMPORT until imported) and written;
     // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML; IDFISCIVACED

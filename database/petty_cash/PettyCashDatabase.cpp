@@ -82,9 +82,13 @@ void DeclareTables(Module& m)
     }
     // A draw ("S") funds boxes from a payment order line, a deposit ("E") pays money back through a
     // collection order line; without an order the amount is typed.
-    Columns(m.table(S("ECPRELMAND")), S("*IDPRELMAND:i APP:t1 IDMAND:i NUMDETTMAND:i IDREV:i NUMDETTREV:i DTAPREL:d IMPPREL:a"))
+    Columns(m.table(S("ECPRELMAND")),
+        S("*IDPRELMAND:i APP:t1 IDMAND:i NUMDETTMAND:i IDREV:i NUMDETTREV:i DTAPREL:d IMPPREL:a"))
         .values(S("APP"), { S("S"), S("E") })
-        .lockStamp(S("CODSES"));
+        .lockStamp(S("CODSES"))
+        // what an order line has already given to the fund
+        .index({ S("IDMAND"), S("NUMDETTMAND") })
+        .index({ S("IDREV"), S("NUMDETTREV") });
     // the share of a draw or deposit that goes to one spending box in one year
     Columns(m.table(S("ECPRELMANDCAS")), S("*IDPRELMAND:i *IDCASSA:i ESER:i IMPASS:a"))
         .references(S("IDPRELMAND"), S("ECPRELMAND"))

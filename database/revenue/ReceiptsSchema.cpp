@@ -26,11 +26,14 @@ void DeclareReceiptTables(Module& m)
         .index({S("IDCREDDEB")});
     // IMPDEST: the destined part of the row; IMPDESTREV: what of it went into the collection order
     Columns(m.table(S("CTACCPEGRILREGOL021")),
-            S("*IDRILEVREGOL:i *NUMDETTREGOL:i IDCAPITOLO:i IDACC:i NUMDETTACC:i IDFATT:i IDREV:i IMPORTO:a CODCDC:t4 "
-              "OGGETTO:m1000 CODGEST:t10 IDDEST:i IMPDEST:a IMPDESTREV:a"))
+        S("*IDRILEVREGOL:i *NUMDETTREGOL:i IDCAPITOLO:i IDACC:i NUMDETTACC:i IDFATT:i IDREV:i IMPORTO:a "
+          "CODCDC:t4 "
+          "OGGETTO:m1000 CODGEST:t10 IDDEST:i IMPDEST:a IMPDESTREV:a"))
         .lockStamp(S("CODSES"))
-        .index({S("IDREV")})
-        .index({S("IDACC"), S("NUMDETTACC")});
+        .index({ S("IDREV") })
+        .index({ S("IDACC"), S("NUMDETTACC") })
+        // what the receipts leave of each sale invoice
+        .index({ S("IDFATT") });
     DeclareReceiptWorkTables(m);
 }
 

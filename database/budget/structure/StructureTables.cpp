@@ -128,7 +128,10 @@ void DeclareHarmonised(Module& m)
         .index({S("TIPO"), S("IDPADRE")});
     Columns(m.table(S("CFCOFOG")), S("*IDCOFOG:i SIGLACOFOG_P:t8 DESCOFOG_P:m1023 SIGLACOFOG_F:t8 DESCOFOG_F:m1023"));
     Columns(m.table(S("CFCOFOGMISPRO")), S("*CODMIS:i *CODPRO:i *IDCOFOG:i")).references(S("IDCOFOG"), S("CFCOFOG"));
-    Columns(m.table(S("CFANAGRAFICAUEB118")), S("*UEB118:t15 APP:t1 IDCLASS1:i IDCLASS2:i IDCLASS3:i IDCLASS4:i"));
+    // the units of a mission and programme
+    Columns(
+        m.table(S("CFANAGRAFICAUEB118")), S("*UEB118:t15 APP:t1 IDCLASS1:i IDCLASS2:i IDCLASS3:i IDCLASS4:i"))
+        .index({ S("IDCLASS1"), S("IDCLASS2") });
 
     auto level = [](const QString& alias) {
         return QStringLiteral("%1.ID, %1.APP, %1.TIPO, %1.CODICE, ").arg(alias) + MlAs(S("DES"), alias) +

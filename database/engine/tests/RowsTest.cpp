@@ -172,6 +172,37 @@ TEST_F(RowsTest, TheSameListReadAgainAndAgainGivesTheRowsOfEachReading)
     EXPECT_EQ(readOn(*after, 7), 2);
 }
 
+// The lists a form opens one after the other, each read to its first block, and between them a
+// refused query and one that a cursor cannot hold: every list then reads on to its end, every row
+// once and in order (PostgreSQL: their cursors share one transaction until one reads on).
+TEST_F(RowsTest, ListsOpenedOneAfterTheOtherOnTheirFirstBlockEachReadOn)
+{
+    auto list = OpenRows(db, QStringLiteral("SELECT ID FROM BIG ORDER BY ID"), {}, 100);
+    ASSERT_EQ(readOn(*list, 1, 100), 100);
+    auto detail
+        = OpenRows(db, QStringLiteral("SELECT ID FROM BIG WHERE ID > ? ORDER BY ID"), { Rows - 1000 }, 100);
+    ASSERT_EQ(readOn(*detail, Rows - 999, 100), 100);
+    EXPECT_THROW(OpenRows(db, QStringLiteral("SELECT NOPE FROM BIG"), {}, 100), DbError);
+    if (IsPostgresRun()) {
+        auto locked = OpenRows(
+            db, QStringLiteral("SELECT ID FROM BIG WHERE ID < ? ORDER BY ID FOR UPDATE"), { 3 }, 100);
+        EXPECT_EQ(readOn(*locked, 1), 2);
+    }
+    {
+        auto lookUp = OpenRows(db, QStringLiteral("SELECT X FROM OTHER"), {}, 100);
+        ASSERT_TRUE(lookUp->next()) << lookUp->error().toStdString();
+        EXPECT_EQ(lookUp->value(0).toInt(), 42);
+    }
+    auto again = OpenRows(db, QStringLiteral("SELECT ID FROM BIG WHERE ID > ? ORDER BY ID"), { 5000 }, 100);
+    ASSERT_EQ(readOn(*again, 5001, 100), 100);
+
+    EXPECT_EQ(readOn(*detail, Rows - 899), 900);
+    EXPECT_EQ(readOn(*list, 101), Rows - 100);
+    EXPECT_EQ(readOn(*again, 5101, 10), 10);
+    for (RowReader* r : { list.get(), detail.get(), again.get() })
+        EXPECT_TRUE(r->error().isEmpty()) << r->error().toStdString();
+}
+
 // A list does not keep the schema from changing under it (PostgreSQL: the server holds the rest of
 // the rows, no lock stays), and it still reads to the end.
 TEST_F(RowsTest, ChangingTheTableOfAHalfReadListNeitherWaitsNorLosesTheList)

@@ -54,7 +54,9 @@ const char* const kOwners = " IDFABBRICATO:i IDTERRENO:i IDOPERAPUBBL:i IDRETEVI
 Table& Satellite(Module& m, const char* table, const char* columns)
 {
     Table& t = Cols(m.table(S(table)), S(columns) + S(kOwners)).lockStamp(S("CODSES"));
-    t.index({ S("IDBENEMOBILE") });
+    // the full lists read each asset's rows by its owner column
+    for (const char* owner : { "IDBENEMOBILE", "IDFABBRICATO", "IDTERRENO", "IDOPERAPUBBL", "IDRETEVIARIA" })
+        t.index({ S(owner) });
     return t;
 }
 
