@@ -4,6 +4,8 @@
 //
 //   Ins: fnBenchVoceIns against a prepared INSERT in its own transaction (autocommit); on SQLite
 //        through the C interface (the baseline) and through the Qt driver.
+//   Bare: SQLite's bare INSERT into the body's table through the C interface, against the same
+//        INSERT into a table made here keyed by the row id: what the body's shape costs a write.
 //   Upd: fnBenchVoceUpd (checks the lock, writes, releases) on a row this session locked just before,
 //        against a prepared UPDATE in its own transaction; the lock (fnBenchVoceRLkDph) is timed apart
 //        and shown as lock_us, with the ratio of the whole cycle.
@@ -121,6 +123,14 @@ QVariantList bareRow(qint64 n, const QString& session)
 const QString BareInsert = QStringLiteral(
     "INSERT INTO BENCHVOCI (DESVOCE, DESVOCE__1, DESVOCE__2, DESVOCE__3, IMPORTO, DTAVOCE, INDATTIVO, CODSESSIONE, "
     "TMSLOCK, IDVOCE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// The same columns keyed by the row id, made by the bench whatever the body's own shape.
+const QString RowIdTable = QStringLiteral("CREATE TABLE BENCHROWID (IDVOCE INTEGER NOT NULL, DESVOCE "
+                                          "VARCHAR(100) NOT NULL, DESVOCE__1 VARCHAR(100), "
+                                          "DESVOCE__2 VARCHAR(100), DESVOCE__3 VARCHAR(100), IMPORTO BIGINT, "
+                                          "DTAVOCE VARCHAR(10), INDATTIVO VARCHAR(1), "
+                                          "CODSESSIONE BIGINT, TMSLOCK VARCHAR(25), PRIMARY KEY (IDVOCE))");
+const QString RowIdInsert
+    = QString(BareInsert).replace(QStringLiteral("INTO BENCHVOCI"), QStringLiteral("INTO BENCHROWID"));
 const QString BareUpdate = QStringLiteral(
     "UPDATE BENCHVOCI SET DESVOCE = ?, DESVOCE__1 = ?, DESVOCE__2 = ?, DESVOCE__3 = ?, IMPORTO = ?, DTAVOCE = ?, "
     "INDATTIVO = ?, CODSESSIONE = ?, TMSLOCK = ? WHERE IDVOCE = ?");
@@ -135,17 +145,24 @@ Clock::duration bareOnce(const SqlRunner& sql, const QString& statement, qint64 
     return Clock::now() - t0;
 }
 
+// SQLite's own handle of the connection, null on another engine.
+sqlite3* liteHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data())
+                                                                 : nullptr;
+}
+
 // The same INSERT through SQLite's C interface on the connection's own handle, prepared once, each
 // row committed on its own as the call commits it: the floor under any driver.
 class CInsert {
 public:
-    explicit CInsert(const QSqlDatabase& db)
+    explicit CInsert(const QSqlDatabase& db, const QString& statement = BareInsert)
+        : m_db(liteHandle(db))
     {
-        const QVariant h = db.driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        if (!m_db)
             return;
-        m_db = *static_cast<sqlite3* const*>(h.data());
-        const QByteArray sql = BareInsert.toUtf8();
+        const QByteArray sql = statement.toUtf8();
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr) != SQLITE_OK)
             m_st = nullptr;
     }
@@ -237,6 +254,96 @@ void runIns(benchmark::State& state, ServerSettings settings)
     state.SetItemsProcessed(state.iterations());
 }
 
+// SQLite: the pages that commits on the connection write to the log, and the log checkpointed by the
+// bench, untimed. Left to SQLite, the checkpoint of every thousand pages falls on the commit that
+// crosses the mark, the same one of two alternating inserts at every turn; its cost follows the
+// pages, which are counted instead.
+class LogPages
+{
+public:
+    explicit LogPages(const QSqlDatabase& db)
+        : m_db(liteHandle(db))
+    {
+        if (m_db)
+            sqlite3_wal_hook(m_db, &LogPages::written, this);
+    }
+    ~LogPages()
+    {
+        if (m_db)
+            sqlite3_wal_autocheckpoint(m_db, 1000);
+    }
+    // The pages written since the last call.
+    qint64 take() { return std::exchange(m_pages, 0); }
+    bool checkpoint()
+    {
+        return m_db
+            && sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr)
+            == SQLITE_OK;
+    }
+
+private:
+    static int written(void* self, sqlite3*, const char*, int frames)
+    {
+        auto* p = static_cast<LogPages*>(self);
+        // a log begun again after a checkpoint counts from its start
+        p->m_pages += frames >= p->m_frames ? frames - p->m_frames : frames;
+        p->m_frames = frames;
+        return SQLITE_OK;
+    }
+    sqlite3* m_db;
+    int m_frames = 0;
+    qint64 m_pages = 0;
+};
+
+// The insert into the body's table and the same into the row-id table, each row committed on its
+// own and keyed one above the last, as generated keys come; bare_us is the row-id table's, pages
+// and rowid_pages what each commit wrote to the log.
+void runBareIns(benchmark::State& state, ServerSettings settings)
+{
+    BenchBody body(std::move(settings));
+    SqlRunner(body.db()).execDirect(RowIdTable);
+    CInsert table(body.db()), rowId(body.db(), RowIdInsert);
+    LogPages log(body.db());
+    if (!table || !rowId || !log.checkpoint()) {
+        state.SkipWithError("the inserts could not be prepared");
+        return;
+    }
+    log.take();
+    qint64 n = 0, tablePages = 0, rowIdPages = 0;
+    Clock::duration tableTime {}, rowIdTime {};
+    const auto intoRowId = [&] {
+        rowIdTime += rowId.once(n, n, body.session());
+        rowIdPages += log.take();
+    };
+    for (auto _ : state) {
+        // each goes first every other time: the first of two commits in a row costs more
+        ++n;
+        if (n % 2 == 0)
+            intoRowId();
+        const auto took = table.once(n, n, body.session());
+        tablePages += log.take();
+        tableTime += took;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        if (n % 2 != 0)
+            intoRowId();
+        // the commit after a checkpoint begins the log again, which costs: an odd period gives it
+        // to each insert in turn
+        if (n % 199 == 0 && !log.checkpoint()) {
+            state.SkipWithError("the checkpoint failed");
+            return;
+        }
+    }
+    if (table.failed() || rowId.failed()) {
+        state.SkipWithError("an insert failed");
+        return;
+    }
+    state.counters["bare_us"] = micros(rowIdTime) / double(n);
+    state.counters["ratio"] = micros(tableTime) / micros(rowIdTime);
+    state.counters["pages"] = double(tablePages) / double(n);
+    state.counters["rowid_pages"] = double(rowIdPages) / double(n);
+    state.SetItemsProcessed(state.iterations());
+}
+
 void runUpd(benchmark::State& state, ServerSettings settings)
 {
     BenchBody body(std::move(settings));
@@ -311,6 +418,10 @@ ServerSettings postgres()
 }
 
 void BM_EntityInsSqlite(benchmark::State& state) { runIns(state, sqlite()); }
+void BM_BareInsSqlite(benchmark::State& state)
+{
+    runBareIns(state, sqlite());
+}
 void BM_EntityUpdSqlite(benchmark::State& state) { runUpd(state, sqlite()); }
 void BM_EntityInsPostgres(benchmark::State& state) { runIns(state, postgres()); }
 void BM_EntityUpdPostgres(benchmark::State& state) { runUpd(state, postgres()); }
@@ -327,6 +438,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMicrosecond)->Iterations(Calls)->UseManualTime();
         };
         add("BM_EntityInsSqlite", BM_EntityInsSqlite);
+        add("BM_BareInsSqlite", BM_BareInsSqlite);
         add("BM_EntityUpdSqlite", BM_EntityUpdSqlite);
         if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST")) {
             add("BM_EntityInsPostgres", BM_EntityInsPostgres);

@@ -130,6 +130,7 @@ std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const T
 {
     if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
+    CheckKeyValues(table, values);
     CheckDeclaredValues(sql, table, values);
     // the declared columns in their order, each value looked up once
     std::vector<std::pair<QString, QVariant>> out;

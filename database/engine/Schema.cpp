@@ -177,11 +177,20 @@ QString sqlType(const Column& c)
 }
 } // namespace
 
-std::vector<std::pair<QString, QString>> Table::physicalColumns(EngineKind) const
+QString Table::rowIdKey(EngineKind engine) const
+{
+    if (engine != EngineKind::SQLite || m_clustered || m_key.size() != 1)
+        return QString();
+    const Column* c = find(m_key.first());
+    return c && c->type == ColumnType::Integer ? c->name : QString();
+}
+
+std::vector<std::pair<QString, QString>> Table::physicalColumns(EngineKind engine) const
 {
     std::vector<std::pair<QString, QString>> out;
+    const QString rowId = rowIdKey(engine);
     for (const Column& c : m_columns) {
-        const QString type = sqlType(c);
+        const QString type = !rowId.isEmpty() && c.name == rowId ? QStringLiteral("INTEGER") : sqlType(c);
         out.emplace_back(c.name, type + (c.required() ? QStringLiteral(" NOT NULL") : QString()));
         if (c.multiLang())
             for (int i = 1; i <= 3; ++i)
@@ -411,6 +420,7 @@ struct ExistingTable {
     QStringList columns;
     QStringList key;              // primary key, in key order
     QHash<QString, int> textSize; // PostgreSQL: characters of a VARCHAR column, 0 for TEXT
+    QHash<QString, QString> liteType; // SQLite: the declared type of each column, upper case
     QHash<QString, std::pair<QStringList, bool>> indexes; // by name: columns in order, unique
 };
 
@@ -454,12 +464,14 @@ QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
             index.second = ix.value(2).toBool();
         }
     } else {
-        QSqlQuery q = sql.query(QStringLiteral("SELECT m.name, p.name, p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
-                                               "WHERE m.type = 'table' ORDER BY m.name, p.cid"));
+        QSqlQuery q = sql.query(QStringLiteral(
+            "SELECT m.name, p.name, p.pk, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+            "WHERE m.type = 'table' ORDER BY m.name, p.cid"));
         QHash<QString, QMap<int, QString>> keys;
         while (q.next()) {
             const QString table = q.value(0).toString().toUpper();
             out[table].columns << q.value(1).toString().toUpper();
+            out[table].liteType.insert(q.value(1).toString().toUpper(), q.value(3).toString().toUpper());
             if (const int pk = q.value(2).toInt(); pk > 0)
                 keys[table].insert(pk, q.value(1).toString().toUpper());
         }
@@ -524,6 +536,38 @@ void rebuildTable(SqlRunner& sql, const Table& t, const ExistingTable& existing)
     // the key's name follows the table's, as when it is created under its own name
     if (sql.isPostgres() && !t.primaryKeyColumns().isEmpty())
         sql.execDirect(QStringLiteral("ALTER TABLE %1 RENAME CONSTRAINT %2_pkey TO %3_pkey").arg(name, temporary.toLower(), name.toLower()));
+}
+
+// SQLite: a table whose single integer key is not its row id keeps every row twice, in the table and
+// in the key's index, and writes both on every insert. It is made again with the key as the row id,
+// by the statement it was made with but for the key's type. A key holding a value that is not a whole
+// number (which only the old shape stores) is left as it is: the row id would refuse it or, for an
+// empty one, make up a key.
+void rebuildOnRowId(SqlRunner& sql, const Table& t, const ExistingTable& existing)
+{
+    const QString key = t.rowIdKey(sql.engine());
+    const QString had = existing.liteType.value(key);
+    if (key.isEmpty() || existing.key != QStringList { key } || had.isEmpty()
+        || had == QLatin1String("INTEGER"))
+        return;
+    const QString name = t.name();
+    const auto made = sql.firstRow(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"), { name });
+    if (!made)
+        return;
+    QString create = made->value(0).toString();
+    if (create.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive))
+        return;
+    // the key's type where its definition starts
+    const QRegularExpression type(
+        QStringLiteral("([(,]\\s*\"?%1\"?\\s+)%2\\b").arg(key, QRegularExpression::escape(had)),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!type.match(create).hasMatch())
+        return;
+    create.replace(type, QStringLiteral("\\1INTEGER"));
+    if (sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE typeof(%2) <> 'integer'").arg(name, key)))
+        return;
+    RemakeLiteTable(sql, name, create);
 }
 
 // PostgreSQL: a text column declared longer than it is made longer (a shorter declaration is left
@@ -607,6 +651,8 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
             } else if (found->key != t.primaryKeyColumns()) {
                 rebuildTable(sql, t, *found);
             } else {
+                if (!sql.isPostgres())
+                    rebuildOnRowId(sql, t, *found);
                 widenTexts(sql, t, *found);
                 for (const auto& [name, def] : t.physicalColumns(sql.engine())) {
                     if (found->columns.contains(name))
@@ -675,6 +721,43 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
         GrantReadOnlyRole(sql, sql.scalar(QStringLiteral("SELECT current_schema()")).toString());
 }
 } // namespace
+
+void RemakeLiteTable(SqlRunner& sql, const QString& table, QString create)
+{
+    // the name as made or as a rename left it ("T")
+    static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"?\\w+\"?\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto h = head.match(create);
+    if (!h.hasMatch())
+        throw DbError(QStringLiteral("Tabella %1 non rifatta: manca CREATE TABLE").arg(table));
+    const QString name = table.toUpper(), temporary = name.left(55) + QStringLiteral("__NEW");
+    create.replace(0, h.capturedLength(), QStringLiteral("CREATE TABLE %1 (").arg(temporary));
+    QStringList again;
+    QSqlQuery q = sql.query(
+        QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND upper(tbl_name) = ? "
+            "AND sql IS NOT NULL ORDER BY type = 'trigger', name"),
+        { name });
+    while (q.next())
+        again << q.value(0).toString();
+    sql.execDirect(create);
+    sql.execDirect(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(temporary, name));
+    sql.execDirect(QStringLiteral("DROP TABLE %1").arg(name));
+    // renamed as it was made: a view on the table, not made yet or not the program's, stops nothing
+    const bool legacy = sql.scalar(QStringLiteral("PRAGMA legacy_alter_table")).toInt() != 0;
+    sql.execDirect(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        sql.execDirect(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(temporary, name));
+    } catch (...) {
+        if (!legacy)
+            sql.execDirect(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    if (!legacy)
+        sql.execDirect(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    for (const QString& statement : again)
+        sql.execDirect(statement);
+}
 
 void CreateSchema(QSqlDatabase db, SchemaKind kind)
 {

@@ -90,6 +90,9 @@ public:
     // The declared references to this table from every declared table of its kind: (table, column).
     std::vector<std::pair<const Table*, const Column*>> referencedBy() const;
     QStringList primaryKeyColumns() const { return m_key; }
+    // SQLite: the single integer key of a table that is not clustered, declared INTEGER so that it is
+    // the row id and the rows and their key share one b-tree; empty otherwise (and on PostgreSQL).
+    QString rowIdKey(EngineKind engine) const;
     // The column that holds the session code of the last writer or of a work row: the one named by
     // lockStamp(), else CODSESSIONE or CODSES when declared.
     QString sessionColumn() const;
@@ -207,6 +210,9 @@ void CreateSchema(QSqlDatabase db, SchemaKind kind);
 void UpgradeSchema(QSqlDatabase db, SchemaKind kind);
 // True when the schema holds the version tables with at least one version row.
 bool SchemaExists(QSqlDatabase db);
+// SQLite: makes `table` again as `create` says (a CREATE TABLE of any name with the same columns in
+// the same order), with every row, index and trigger; the views on it read it by name as before.
+void RemakeLiteTable(SqlRunner& sql, const QString& table, QString create);
 // Inserts the demo rows of every module of the kind (inside one transaction).
 void LoadDemoRows(QSqlDatabase db, SchemaKind kind, const DemoOptions& options);
 // Raises the sequence of every generated key of the kind's entities past the highest key stored, so

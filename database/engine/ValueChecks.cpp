@@ -1,8 +1,9 @@
 #include "database/engine/ValueChecks.h"
 
-#include "values/Formats.h"
 #include "database/engine/Function.h"
+#include "values/Formats.h"
 #include <QRegularExpression>
+#include <cmath>
 
 namespace corvan::db {
 
@@ -38,6 +39,26 @@ bool IsItalianPostcode(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{5}$"));
     return re.match(text).hasMatch();
+}
+
+void CheckKeyValues(const Table& table, const QVariantHash& values)
+{
+    for (const QString& key : table.primaryKeyColumns()) {
+        const QVariant v = values.value(key);
+        const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+        if (v.isNull() || (text && v.toString().isEmpty()))
+            throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(key));
+        if (table.find(key)->type != ColumnType::Integer)
+            continue;
+        bool whole = true;
+        if (text)
+            v.toString().toLongLong(&whole);
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            whole = std::isfinite(v.toDouble()) && std::trunc(v.toDouble()) == v.toDouble()
+                && std::abs(v.toDouble()) < 9.2e18;
+        if (!whole)
+            throw Refusal(QStringLiteral("Numero non valido per %1: '%2'").arg(key, v.toString()));
+    }
 }
 
 void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values)

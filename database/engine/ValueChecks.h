@@ -14,6 +14,9 @@ namespace corvan::db {
 // a negative value where the column is a count, an e-mail address that is not one, and a reference to
 // a row that does not exist. Columns not in `values` are not looked at; null passes.
 void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values);
+// Refuses a row to insert without a value for each key column, or with an integer key that is not a
+// whole number: SQLite would give an empty row-id key one of its own, and keep a text key as text.
+void CheckKeyValues(const Table& table, const QVariantHash& values);
 // Refuses deleting a row that another declared table still names.
 void CheckNotReferenced(SqlRunner& sql, const Table& table, const QVariantHash& keyValues);
 

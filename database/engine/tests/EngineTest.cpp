@@ -1,6 +1,8 @@
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"
 #include "database/engine/LockChecks.h"
+#include "testing/KeysAsBefore.h"
+#include "testing/SqlRows.h"
 #include "testing/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -48,6 +50,14 @@ void RegisterTestModule()
         if (w.text(QStringLiteral("DESCODICE")) == QLatin1String("VIETATO"))
             w.refuse(QStringLiteral("Descrizione non ammessa"));
     });
+
+    // a key the caller gives
+    m.table(QStringLiteral("TTNUMERI"))
+        .integer(QStringLiteral("IDNUMERO"), Required)
+        .text(QStringLiteral("TESTO"), 20)
+        .primaryKey({ QStringLiteral("IDNUMERO") })
+        .index({ QStringLiteral("TESTO") });
+    m.entity(Pkg, QStringLiteral("TTNumero"), QStringLiteral("TTNUMERI"));
 
     m.table(QStringLiteral("TTLOG")).integer(QStringLiteral("IDLOG"), Required).text(QStringLiteral("TESTO"), 100);
     m.table(QStringLiteral("TTRIGHE"))
@@ -1272,6 +1282,156 @@ TEST_F(EngineTest, UpgradeMakesATableWhoseKeyChangedAgainWithEveryRow)
     EXPECT_EQ(count(QStringLiteral("TTRIGHE")), 4);
     sql.exec(QStringLiteral("INSERT INTO TTCODICI (CODICE, DESCODICE) VALUES ('K', ?)"), { QString(30, QLatin1Char('d')) });
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT LENGTH(DESCODICE) FROM TTCODICI WHERE CODICE = 'K'")).toInt(), 30);
+}
+
+// A key left empty or not a whole number is refused by the entity's function and by the write that
+// hand-written functions make, with nothing written: on SQLite an integer key is the row id, which
+// would give an empty key one of its own.
+TEST_F(EngineTest, AnEmptyOrTextKeyIsRefusedAndNoKeyIsMadeUp)
+{
+    const struct {
+        const char* key;
+        const char* refusal;
+    } calls[] = {
+        { "", "Campo obbligatorio non valorizzato: IDNUMERO" },
+        { "abc", "Numero non valido per IDNUMERO: 'abc'" },
+        { "1,5", "Numero non valido per IDNUMERO: '1,5'" },
+        { "7", nullptr },
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.key);
+        const CallResult r = call(QStringLiteral("fnTTNumeroIns"),
+            { QString::fromUtf8(c.key), QStringLiteral("chiamata"), s(mario), QString() });
+        EXPECT_EQ(r.result, c.refusal ? 0 : 1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.errDiag, c.refusal ? QString::fromUtf8(c.refusal) : QString());
+    }
+    const QString empty = QStringLiteral("Campo obbligatorio non valorizzato: IDNUMERO");
+    const struct {
+        const char* what;
+        QVariantHash values;
+        QString refusal;
+    } writes[] = {
+        { "no key", { { QStringLiteral("TESTO"), QStringLiteral("scritta") } }, empty },
+        { "null",
+            { { QStringLiteral("IDNUMERO"), QVariant() },
+                { QStringLiteral("TESTO"), QStringLiteral("scritta") } },
+            empty },
+        { "empty text",
+            { { QStringLiteral("IDNUMERO"), QString() },
+                { QStringLiteral("TESTO"), QStringLiteral("scritta") } },
+            empty },
+        { "text", { { QStringLiteral("IDNUMERO"), QStringLiteral("abc") } },
+            QStringLiteral("Numero non valido per IDNUMERO: 'abc'") },
+        { "fraction", { { QStringLiteral("IDNUMERO"), 2.5 } },
+            QStringLiteral("Numero non valido per IDNUMERO: '2.5'") },
+        { "number",
+            { { QStringLiteral("IDNUMERO"), qint64(8) },
+                { QStringLiteral("TESTO"), QStringLiteral("scritta") } },
+            QString() },
+        { "digits",
+            { { QStringLiteral("IDNUMERO"), QStringLiteral("9") },
+                { QStringLiteral("TESTO"), QStringLiteral("scritta") } },
+            QString() },
+    };
+    const Table& numeri = *FindTable(QStringLiteral("TTNUMERI"));
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        try {
+            RunInTransaction(db, [&](SqlRunner& sql) { InsertRow(sql, numeri, w.values); });
+            EXPECT_TRUE(w.refusal.isEmpty());
+        } catch (const Refusal& r) {
+            EXPECT_EQ(r.message(), w.refusal);
+        }
+    }
+    EXPECT_EQ(corvan::testing::RowTexts(
+                  db, QStringLiteral("SELECT IDNUMERO, TESTO FROM TTNUMERI ORDER BY IDNUMERO")),
+        QStringList(
+            { QStringLiteral("7|chiamata"), QStringLiteral("8|scritta"), QStringLiteral("9|scritta") }));
+    if (!corvan::testing::IsPostgresRun()) {
+        EXPECT_EQ(
+            SqlRunner(db)
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM TTNUMERI WHERE typeof(IDNUMERO) <> 'integer'"))
+                .toInt(),
+            0);
+    }
+}
+
+// A SQLite body made when integer keys were declared BIGINT beside the row id, each with an index of
+// its own: the upgrade makes each such table again on the row id with every row, its indexes and
+// triggers, the body's own too, and the views on it; a table whose key holds a text, which only that
+// shape could store, is left as it was. The write after takes the next key and fires the triggers.
+TEST_F(EngineTest, UpgradePutsAnIntegerKeyOnTheRowIdWithEveryRowIndexTriggerAndView)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "PostgreSQL has no row id: its tables are made as they were";
+    for (const char* des : { "Prima‡Erste", "Seconda", "Terza‡Dritte" })
+        insVoce(QString::fromUtf8(des));
+    ASSERT_EQ(call(QStringLiteral("fnTTNumeroIns"),
+                  { QStringLiteral("7"), QStringLiteral("sette"), s(mario), QString() })
+                  .result,
+        1);
+    ASSERT_EQ(corvan::testing::MakeKeysAsBefore(
+                  db, { QStringLiteral("TTVOCI"), QStringLiteral("TTNUMERI"), QStringLiteral("TTCODICI") }),
+        QStringList({ QStringLiteral("TTVOCI"), QStringLiteral("TTNUMERI") }));
+    SqlRunner sql(db);
+    RunInTransaction(db, [](SqlRunner& tx) {
+        tx.execDirect(QStringLiteral("CREATE INDEX IX_PROPRIO ON TTVOCI (CODICE, IMPORTO)"));
+        tx.execDirect(QStringLiteral("CREATE TRIGGER TR_PROPRIO AFTER INSERT ON TTVOCI BEGIN "
+                                     "INSERT INTO TTLOG (IDLOG, TESTO) VALUES (NEW.IDVOCE, 'nuova'); END"));
+        tx.execDirect(QStringLiteral("CREATE VIEW VWPROPRIA AS SELECT IDVOCE, IMPORTO FROM TTVOCI"));
+        tx.execDirect(QStringLiteral(
+            "CREATE TABLE TTVECCHI (IDVECCHIO BIGINT NOT NULL, TESTO VARCHAR(20), PRIMARY KEY (IDVECCHIO))"));
+        tx.execDirect(
+            QStringLiteral("INSERT INTO TTVECCHI (IDVECCHIO, TESTO) VALUES (1, 'uno'), ('x', 'testo')"));
+    });
+    const auto keyShape = [&](const QString& table) {
+        return sql.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE pk = 1"), { table })
+                   .toString()
+            + QLatin1Char(' ')
+            + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list(?) WHERE origin = 'pk'"),
+                     { table })
+                  .toString();
+    };
+    ASSERT_EQ(keyShape(QStringLiteral("TTVOCI")), QStringLiteral("BIGINT 1"));
+    const QString everything = QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type <> "
+                                              "'table' AND name NOT LIKE 'sqlite_autoindex%' ORDER BY 1, 2");
+    const QStringList objects = corvan::testing::RowTexts(db, everything);
+    const QStringList voci
+        = corvan::testing::RowTexts(db, QStringLiteral("SELECT * FROM TTVOCI ORDER BY IDVOCE"));
+    const QStringList numeri
+        = corvan::testing::RowTexts(db, QStringLiteral("SELECT * FROM TTNUMERI ORDER BY IDNUMERO"));
+    const QStringList vecchi = corvan::testing::RowTexts(
+        db, QStringLiteral("SELECT IDVECCHIO, typeof(IDVECCHIO), TESTO FROM TTVECCHI ORDER BY 2"));
+    ASSERT_EQ(voci.size(), 3);
+
+    UpgradeSchema(db, SchemaKind::Body);
+    EXPECT_EQ(keyShape(QStringLiteral("TTVOCI")), QStringLiteral("INTEGER 0"));
+    EXPECT_EQ(keyShape(QStringLiteral("TTNUMERI")), QStringLiteral("INTEGER 0"));
+    EXPECT_EQ(keyShape(QStringLiteral("TTVECCHI")), QStringLiteral("BIGINT 1"));
+    EXPECT_EQ(corvan::testing::RowTexts(db, everything), objects);
+    EXPECT_EQ(corvan::testing::RowTexts(db, QStringLiteral("SELECT * FROM TTVOCI ORDER BY IDVOCE")), voci);
+    EXPECT_EQ(
+        corvan::testing::RowTexts(db, QStringLiteral("SELECT * FROM TTNUMERI ORDER BY IDNUMERO")), numeri);
+    EXPECT_EQ(corvan::testing::RowTexts(
+                  db, QStringLiteral("SELECT IDVECCHIO, typeof(IDVECCHIO), TESTO FROM TTVECCHI ORDER BY 2")),
+        vecchi);
+    EXPECT_EQ(corvan::testing::RowTexts(
+                  db, QStringLiteral("SELECT name FROM pragma_index_info('IX_PROPRIO') ORDER BY seqno")),
+        QStringList({ QStringLiteral("CODICE"), QStringLiteral("IMPORTO") }));
+
+    // the write after: the next key, the body's trigger, the views
+    sql.exec(QStringLiteral("DELETE FROM TTVOCI WHERE IDVOCE = 3"));
+    EXPECT_EQ(insVoce(QStringLiteral("Quarta")), QStringLiteral("4"));
+    EXPECT_EQ(corvan::testing::RowTexts(db, QStringLiteral("SELECT IDLOG, TESTO FROM TTLOG")),
+        QStringList { QStringLiteral("4|nuova") });
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM VWPROPRIA")).toInt(), 3);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM VWTTVOCI")).toInt(), 3);
+
+    // an upgrade of today's shape changes nothing
+    const QString made = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY 1, 2");
+    const QStringList upgraded = corvan::testing::RowTexts(db, made);
+    UpgradeSchema(db, SchemaKind::Body);
+    EXPECT_EQ(corvan::testing::RowTexts(db, made), upgraded);
 }
 
 // Two connections, each with its own session, ask for the same row at the same moment, many times:

@@ -9,6 +9,7 @@
 #include "database/engine/Sql.h"
 #include "database/tool/AllDatabases.h"
 #include "testing/BodyFixture.h"
+#include "testing/KeysAsBefore.h"
 #include "testing/SqlRows.h"
 
 #include <QFile>
@@ -125,6 +126,21 @@ void runFixture(QSqlDatabase db, const QString& path)
     });
 }
 
+// The lines of `got` that `want` lacks and the other way round, none expected.
+void expectSameSchema(const QStringList& got, const QStringList& want)
+{
+    QStringList missing, extra;
+    for (const QString& line : want)
+        if (!got.contains(line))
+            missing << line;
+    for (const QString& line : got)
+        if (!want.contains(line))
+            extra << line;
+    EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
+        << "missing:\n  " << missing.join(L("\n  ")).toStdString() << "\nextra:\n  "
+        << extra.join(L("\n  ")).toStdString();
+}
+
 class SchemaUpgradeDb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterAllDatabases(); }
@@ -184,15 +200,7 @@ TEST_F(SchemaUpgradeDb, AnEarlierBodyIsBroughtToTodaysSchemaWithEveryRowKept)
 
     UpgradeSchema(db, SchemaKind::Body);
     const QStringList upgraded = describe(db);
-    QStringList missing, extra;
-    for (const QString& line : fresh)
-        if (!upgraded.contains(line))
-            missing << line;
-    for (const QString& line : upgraded)
-        if (!fresh.contains(line))
-            extra << line;
-    EXPECT_TRUE(missing.isEmpty() && extra.isEmpty()) << "missing:\n  " << missing.join(L("\n  ")).toStdString() << "\nextra:\n  "
-                                                      << extra.join(L("\n  ")).toStdString();
+    expectSameSchema(upgraded, fresh);
     // Every row as it was, but for what an upgrade writes itself: the versions gain a row, the
     // modules' versions and the sequences only go up.
     QHash<QString, QStringList> keptAfter;
@@ -237,6 +245,53 @@ TEST_F(SchemaUpgradeDb, AnEarlierBodyIsBroughtToTodaysSchemaWithEveryRowKept)
     // An upgrade of today's schema changes nothing.
     UpgradeSchema(db, SchemaKind::Body);
     EXPECT_EQ(describe(db).join(QLatin1Char('\n')).toStdString(), upgraded.join(QLatin1Char('\n')).toStdString());
+}
+
+// A SQLite body made when integer keys were declared BIGINT beside the row id: the upgrade makes it as
+// a fresh create does, every table keyed by the row id, with every row of every table kept, and a form's
+// insert after it takes the next key.
+TEST_F(SchemaUpgradeDb, ABodyWithItsKeysBesideTheRowIdIsMadeOnTheRowIdWithEveryRow)
+{
+    corvan::testing::BodyFixture body;
+    QSqlDatabase db = body.connection();
+    if (EngineOf(db) == EngineKind::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL has no row id: its tables are made as they were";
+    const QStringList fresh = describe(db);
+    QStringList tables;
+    for (const Module* m : Modules(SchemaKind::Body))
+        for (const Table& t : m->tables())
+            if (!t.rowIdKey(EngineKind::SQLite).isEmpty())
+                tables << t.name();
+    ASSERT_EQ(corvan::testing::MakeKeysAsBefore(db, tables), tables);
+    const QStringList earlier = describe(db);
+    ASSERT_NE(earlier, fresh);
+    const QHash<QString, QStringList> columns = tableColumns(earlier);
+    const QHash<QString, QStringList> before = contents(db, columns, columns.keys());
+    const qint64 lastCup = SqlRunner(db).scalar(L("SELECT MAX(IDCUP) FROM CFCUP")).toLongLong();
+    ASSERT_GT(lastCup, 0);
+
+    UpgradeSchema(db, SchemaKind::Body);
+    const QStringList upgraded = describe(db);
+    expectSameSchema(upgraded, fresh);
+    const QHash<QString, QStringList> after = contents(db, columns, columns.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QStringList now = after.value(it.key());
+        if (it.key() == L("CFVERSIONI")) {
+            EXPECT_EQ(now.size(), it.value().size() + 1); // the upgrade's own row
+            continue;
+        }
+        if (it.key() == L("CFSEQUENZE")) // the key of that row
+            for (QString& row : now)
+                if (row.startsWith(L("CFVERSIONI|")))
+                    row = L("CFVERSIONI|%1").arg(row.section(QLatin1Char('|'), 1, 1).toLongLong() - 1);
+        EXPECT_EQ(now.join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString())
+            << it.key().toStdString();
+    }
+
+    const CallResult r = ExecuteCall(db, body.bodyUser(), L("pkGestSpeseMand"), L("fnCFCUPIns"),
+        { L("B61H19000010099"), L("Ampliamento della palestra"), body.sessionText(), QString() });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.value(3).toLongLong(), lastCup + 1);
 }
 
 } // namespace
