@@ -376,17 +376,46 @@ std::vector<bool> DisposeWholeMovables(CallContext& c, const QStringList& keysAn
         sql.later(
             S("DELETE FROM PIBENIMOBCESSAZ WHERE FLTIPO = 'A' AND IDBENEMOBILE IN (%1)").arg(passedMarks),
             passed);
-        qint64 id = ReserveIds(sql, S("PIBENIMOBCESSAZ"), qint64(passed.size()));
-        RowInserts rows(sql, *FindTable(S("PIBENIMOBCESSAZ")));
-        for (const auto& [asset, quantity] : left) {
-            QVariantHash row = v;
-            row.insert(S("QUANTITA"), quantity);
-            row.insert(S("IDBENEMOBCESSAZ"), id++);
-            row.insert(S("IDBENEMOBILE"), asset);
-            row.insert(S("CODSES"), c.sessionCode());
-            rows.add(row);
+        // the first disposal written as the table's rows are, its values converted and checked; the
+        // others copy it with their own key, asset and quantity, a statement for many (each row's
+        // checks would cost a round trip a row on PostgreSQL)
+        const Table& disposals = *FindTable(S("PIBENIMOBCESSAZ"));
+        qint64 id = ReserveIds(sql, disposals.name(), qint64(passed.size()));
+        const qint64 firstId = id;
+        QVariantHash first = v;
+        first.insert(S("QUANTITA"), left.begin()->second);
+        first.insert(S("IDBENEMOBCESSAZ"), id++);
+        first.insert(S("IDBENEMOBILE"), left.begin()->first);
+        first.insert(S("CODSES"), c.sessionCode());
+        InsertRow(sql, disposals, first);
+        static const QStringList own { S("IDBENEMOBCESSAZ"), S("IDBENEMOBILE"), S("QUANTITA"), S("CODSES"),
+            S("TMSLOCK") };
+        QStringList copied;
+        for (const auto& [column, definition] : disposals.physicalColumns(sql.engine()))
+            if (!own.contains(column.section(S("__"), 0, 0)))
+                copied << column;
+        const QString copy
+            = S("INSERT INTO PIBENIMOBCESSAZ (IDBENEMOBCESSAZ, IDBENEMOBILE, QUANTITA, CODSES, TMSLOCK, %1) "
+                "SELECT v.column1, v.column2, v.column3, CAST(? AS BIGINT), CAST(? AS VARCHAR(25)), f.%2 "
+                "FROM (VALUES %3) v, PIBENIMOBCESSAZ f WHERE f.IDBENEMOBCESSAZ = ?");
+        const QString stamp = NewLockStamp();
+        QStringList values;
+        QVariantList binds;
+        const auto write = [&] {
+            if (values.isEmpty())
+                return;
+            sql.later(copy.arg(copied.join(S(", ")), copied.join(S(", f.")), values.join(S(", "))),
+                QVariantList { c.sessionCode(), stamp } + binds + QVariantList { firstId });
+            values.clear();
+            binds.clear();
+        };
+        for (auto a = std::next(left.begin()); a != left.end(); ++a) {
+            values << S("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+            binds << id++ << a->first << a->second;
+            if (values.size() >= 200)
+                write();
         }
-        rows.flush();
+        write();
         sql.later(
             S("UPDATE PIBENIMOBILI SET CODSTATO = 'F' WHERE IDBENEMOBILE IN (%1)").arg(passedMarks), passed);
         for (const Periods& p : periods) {

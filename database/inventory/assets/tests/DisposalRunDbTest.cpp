@@ -29,10 +29,12 @@ protected:
     QString stamp(const QString& key) { return scalar(L("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }); }
     QString state(const QString& key) { return scalar(L("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }); }
     // The run's arguments: the assets with their stamps, the motive, the end date (none: periods left open).
-    static QStringList runArgs(const QStringList& keysAndStamps, const QString& motive, const QString& endDate, const QString& session, int kind = 0)
+    static QStringList runArgs(const QStringList& keysAndStamps, const QString& motive,
+        const QString& endDate, const QString& session, int kind = 0, const QString& note = QString())
     {
         const PackedLines assets = PackLines(keysAndStamps);
-        const PackedLines disposal = PackLines({ QString(), QString(), L("F"), motive, L("10/06/2026"), QString(), QString(), QString(), QString(), QString() });
+        const PackedLines disposal = PackLines({ QString(), QString(), L("F"), motive, L("10/06/2026"),
+            QString(), QString(), QString(), QString(), note });
         return { QString::number(kind), assets.text, assets.lengths, disposal.text, disposal.lengths, endDate, session, L("?"), L("?") };
     }
     static QStringList outcome(const CallResult& r)
@@ -96,9 +98,10 @@ TEST_F(DisposalRunDb, TheRunEndsTheOpenPeriodsOnTheDateUnlessAnotherUserHoldsOne
     const QString heldStamp = scalar(L("SELECT TMSLOCK FROM PICONSEGNATARI WHERE IDCONSEGN = ?"), { held });
     ASSERT_EQ(call("fnPIConsegnatariRLkDph", { held, QString::number(other), heldStamp, L("?") }).result, 1);
 
+    const QString note = L("Guasto") + QChar(0x2021) + L("Defekt");
     const CallResult r = call("fnCessazioneBeni",
         runArgs({ a[0], stamp(a[0]), a[1], stamp(a[1]), a[2], stamp(a[2]) }, L("1"), L("10/06/2026"),
-            body->sessionText()));
+            body->sessionText(), 0, note));
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     const QStringList why = outcome(r);
     ASSERT_EQ(why.size(), 3) << why.join(L(" | ")).toStdString();
@@ -118,6 +121,11 @@ TEST_F(DisposalRunDb, TheRunEndsTheOpenPeriodsOnTheDateUnlessAnotherUserHoldsOne
                        "IDMOTIVOCESSAZ = 1 AND DTACESSAZ = '2026-06-10'"),
                   { a[0], a[1], a[2] }),
         L("3"));
+    for (const QString& key : a)
+        EXPECT_EQ(
+            scalar(L("SELECT NOTE || '/' || NOTE__1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ?"), { key }),
+            L("Guasto/Defekt"))
+            << "each in both languages";
     EXPECT_EQ(locksOf(body->sessionText()), 0);
     EXPECT_EQ(locksOf(QString::number(other)), 1);
 }
