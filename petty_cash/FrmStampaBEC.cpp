@@ -42,10 +42,13 @@ TFormStampaBEC::TFormStampaBEC(bool revenue, const QString& number, const QStrin
     CFTestata->setObjectName(L("CFTestata"));
     CFDettaglio = new TCVOraTable(Session(), QString(), this);
     CFDettaglio->setObjectName(L("CFDettaglio"));
-    m_headSource = new TDataSource(CFTestata, this);
-    TypeColumns(CFTestata, { L("IMPORTO"), L("DISPONIBILITAINI"), L("RIMBORSI"), L("BUONIEMESSI"), L("DISPONIBILITA"), L("TOTCASSA"), L("BUONIREINT") },
-        { L("DTABEC") }, { L("NUMERO"), L("IDCASSA") });
-    TypeColumns(CFDettaglio, { L("IMPORTO") }, { L("DTAFAT"), L("DTAIMP"), L("DTAACC") }, { L("CAP"), L("ART"), L("NUMIMP"), L("NUMACC") });
+    TypeColumns(CFTestata,
+        { L("IMPORTO"), L("DISPONIBILITAINI"), L("RIMBORSI"), L("BUONIEMESSI"), L("DISPONIBILITA"),
+            L("TOTCASSA"), L("BUONIREINT") },
+        { L("DTABEC") }, { L("NUMERO"), L("IDCASSA"), L("IDBECSPESA"), L("IDBECENTRATA") });
+    // the voucher's key links its lines: read alike on both sides
+    TypeColumns(CFDettaglio, { L("IMPORTO") }, { L("DTAFAT"), L("DTAIMP"), L("DTAACC") },
+        { L("CAP"), L("ART"), L("NUMIMP"), L("NUMACC"), L("IDBECSPESA"), L("IDBECENTRATA") });
     RGScelta = AddRadio(QT_TR_NOOP(" Ricerca per "), "RGScelta",
         { { revenue ? QT_TR_NOOP("Debitore") : QT_TR_NOOP("Creditore"), "C" }, { QT_TR_NOOP("Numero"), "N" }, { QT_TR_NOOP("Data"), "D" } });
     RGScelta->SetColumns(3);
@@ -168,7 +171,8 @@ bool TFormStampaBEC::PreparaDati()
     if (!m_revenue)
         headLanguages << L("DESCDR");
     return OpenOnView(CFTestata, Views().value(0), L("IDCASSA;NUMERO"), key, headLanguages)
-        && OpenOnView(CFDettaglio, Views().value(1), L("NUMDETTBEC"), key, { L("DESCAUSALE"), L("OGGETTO") }, key + L(" = :") + key, {}, m_headSource);
+        && OpenOnView(CFDettaglio, Views().value(1), key + L(";NUMDETTBEC"), key + L(";NUMDETTBEC"),
+            { L("DESCAUSALE"), L("OGGETTO") });
 }
 
 void TFormStampaBEC::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on); }
@@ -184,6 +188,13 @@ bool TFormStampaBEC::BilingualTemplate() const
 void TFormStampaBEC::Adapt(report::ReportDefinition& report)
 {
     const print::OptionSource& options = print::PrintOptions();
+    // each voucher's lines come from the lines read once and linked by the voucher, rather than from
+    // a query per voucher; a custom copy of a template without the link gets it too
+    const QString key = m_revenue ? L("IDBECENTRATA") : L("IDBECSPESA");
+    for (report::Band* b : report.allBands())
+        for (report::Component& c : b->components)
+            if (c.sub && c.link.isEmpty() && c.pipeline.compare(L("DBDettaglio"), Qt::CaseInsensitive) == 0)
+                c.link = key + L("=") + key;
     // each label only where the body has the option; the codes are the same in every language
     const auto set = [&](const QString& name, const char* option, QChar language, const QString& prefix) {
         const std::optional<QString> v = options.option(L(option), language);

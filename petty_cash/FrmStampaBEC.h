@@ -53,7 +53,6 @@ protected:
 private:
     bool m_revenue;
     QString m_number, m_year;
-    TDataSource* m_headSource = nullptr;
 };
 
 } // namespace corvan::petty_cash

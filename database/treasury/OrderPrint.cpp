@@ -22,6 +22,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/OrderPrintCancel.h"
 #include "database/movements/ActTables.h"
@@ -551,11 +552,13 @@ int Record(CallContext& c, const OrderPrintKind& k)
         const QString kept = S("SELECT w.%1 FROM %2 w WHERE w.CODSES = ? AND COALESCE(w.FLESCLUSA, 'N') <> 'S'").arg(key, table);
         QSqlQuery q = sql.query(S("SELECT DISTINCT h.%1 FROM %2 h WHERE h.DTASTAMPA IS NULL AND h.%1 IN (%3)").arg(S(k.key), S(k.orders), kept),
                                 {session});
-        QVariantList ids;
+        QStringList ids;
         while (q.next())
-            ids << q.value(0);
-        for (const QVariant& id : ids)
-            CheckNotHeldByOthers(sql, S(k.orders), LockKey({id}), session);
+            ids << LockKey({ q.value(0) });
+        // the locks of all the orders asked at once, not a round trip an order
+        const LockChecks locks(sql, S(k.orders), ids);
+        for (const QString& id : ids)
+            locks.refuseHeldByOthers(id, session);
         QVariant date = sql.scalar(S("SELECT MAX(DTALAVORO) FROM %1 WHERE CODSES = ?").arg(table), {session});
         if (date.toString().isEmpty())
             date = QDate::currentDate().toString(Qt::ISODate);

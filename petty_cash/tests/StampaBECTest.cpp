@@ -128,6 +128,34 @@ TEST_F(StampaBECTest, TheVouchersPrintOneAPageWithTheirAmountInWordsInBothLangua
         EXPECT_TRUE(collected.contains(S(e))) << e << "\n" << collected.toStdString();
 }
 
+// The lines of all the vouchers are read at once: each page still carries its own voucher's lines
+// and no other's.
+TEST_F(StampaBECTest, EachVoucherPrintsItsOwnLinesOnly)
+{
+    insert(S("ECDETTBECSPESA"),
+        { { S("IDBECSPESA"), 9982 }, { S("NUMDETTBEC"), 2 }, { S("IMPORTO"), qint64(3000) },
+            { S("CODCAUSALE"), 1 }, { S("IDIMP"), 9980 }, { S("OGGETTO"), S("Toner") } });
+    TFormStampaBEC form(false);
+    form.Setup(S("Stampa Buono Economale"), S("ADMIN"));
+    form.FormShow();
+    form.RGScelta->SetValue(S("N"));
+    form.SceltaChanged();
+    const QStringList pages = printed(form, '0', S("RptBECSLines")).split(QChar(0x0C), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << lastText().toStdString();
+    const struct {
+        int page;
+        const char* voucher;
+        int paper, toner;
+    } cases[] = { { 0, "Cancelleria 1", 1, 0 }, { 1, "Cancelleria 2", 1, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.voucher);
+        const QString& page = pages.at(c.page);
+        EXPECT_TRUE(page.contains(S(c.voucher))) << page.toStdString();
+        EXPECT_EQ(page.count(S("Risme di carta")), c.paper) << page.toStdString();
+        EXPECT_EQ(page.count(S("Toner")), c.toner) << page.toStdString();
+    }
+}
+
 TEST_F(StampaBECTest, ASelectionOutsideTheYearOrWithoutVouchersPrintsNothing)
 {
     TFormStampaBEC form(false);

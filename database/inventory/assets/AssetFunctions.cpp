@@ -6,9 +6,14 @@
 
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+
+#include <QDate>
+#include <map>
+#include <memory>
 
 namespace corvan::db::inventory {
 
@@ -243,6 +248,191 @@ void DeleteAsset(SqlRunner& sql, const QVariant& asset)
 }
 
 } // namespace
+
+std::vector<bool> DisposeWholeMovables(CallContext& c, const QStringList& keysAndStamps,
+    const QStringList& disposal, const std::optional<QDate>& endDate)
+{
+    std::vector<bool> done(size_t(keysAndStamps.size() / 2), false);
+    // the disposal's values as fnPIBeniMobCessazIns reads them, after the asset
+    const std::vector<Param> ps = DisposalParams();
+    QVariantHash v;
+    try {
+        for (qsizetype i = 1; i < disposal.size() && i < qsizetype(ps.size()); ++i)
+            v.insert(ps[size_t(i - 1)].name, ConvertInput(ps[size_t(i - 1)], disposal.at(i)));
+    } catch (const Refusal&) {
+        return done;
+    }
+    SqlRunner& sql = c.sql();
+    for (const char* col : { "IDMOTIVOCESSAZ", "IDFATT", "IDATTO" })
+        v.insert(S(col), KeyOrNull(v.value(S(col))));
+    v.insert(S("FLTIPO"), v.value(S("FLTIPO")).toString().trimmed().toUpper());
+    const QVariant reason = v.value(S("IDMOTIVOCESSAZ"));
+    if (!v.value(S("QUANTITA")).isNull() || v.value(S("FLTIPO")).toString() != QLatin1String("F")
+        || v.value(S("DTACESSAZ")).isNull()
+        || (!reason.isNull()
+            && !sql.exists(S("SELECT 1 FROM PIMOTIVICESSAZ WHERE IDMOTIVOCESSAZ = ?"), { reason })))
+        return done;
+
+    // the assets in parts of a few hundred, each part's checks asked at once
+    constexpr qsizetype part = 400;
+    const Param keyParam = In(S("IDBENEMOBILE"), ParamType::Integer);
+    for (qsizetype from = 0; from < qsizetype(done.size()); from += part) {
+        std::map<qint64, qsizetype> byKey;
+        QStringList lockKeys;
+        QVariantList keys;
+        for (qsizetype i = from; i < std::min(from + part, qsizetype(done.size())); ++i) {
+            QVariant key;
+            try {
+                key = ConvertInput(keyParam, keysAndStamps.at(2 * i));
+            } catch (const Refusal&) {
+            }
+            if (key.isNull() || keysAndStamps.at(2 * i + 1).trimmed().isEmpty()
+                || byKey.count(key.toLongLong()))
+                continue;
+            byKey.emplace(key.toLongLong(), i);
+            keys << key;
+            lockKeys << LockKey({ key });
+        }
+        if (keys.isEmpty())
+            continue;
+        const QString marks = QStringList(keys.size(), S("?")).join(S(", "));
+        const LockChecks locks(sql, kAssets, lockKeys);
+        const auto assets = sql.ask(S("SELECT b.IDBENEMOBILE, b.TMSLOCK, b.CODSTATO, COALESCE(b.QUANTITA, 0) - "
+                                      "(SELECT COALESCE(SUM(COALESCE(c.QUANTITA, 0)), 0) FROM PIBENIMOBCESSAZ c "
+                                      "WHERE c.IDBENEMOBILE = b.IDBENEMOBILE AND c.FLTIPO = 'F') "
+                                      "FROM PIBENIMOBILI b WHERE b.IDBENEMOBILE IN (%1)")
+                                        .arg(marks)
+                + sql.forUpdate(),
+            keys);
+        // the open periods that end on the date, by table
+        struct Periods {
+            QString table, key;
+            std::vector<std::pair<QVariant, qint64>> rows; // the period's key, its asset
+        };
+        std::vector<Periods> periods;
+        std::vector<SqlRunner::Pending> open;
+        if (endDate)
+            for (const QString& name : PeriodTables()) {
+                const Table* table = FindTable(name);
+                if (!table || !table->find(S("IDBENEMOBILE")))
+                    continue;
+                const QStringList pk = table->primaryKeyColumns();
+                // a table of several key columns is left to the call of one asset at a time
+                periods.push_back({ name, pk.size() == 1 ? pk.first() : QString(), {} });
+                open.push_back(sql.ask(S("SELECT %1, IDBENEMOBILE FROM %2 WHERE IDBENEMOBILE IN (%3) AND "
+                                         "DTAFINE IS NULL AND DTAINIZIO <= ?")
+                                           .arg(pk.size() == 1 ? pk.first() : S("NULL"), name, marks),
+                    keys + QVariantList { endDate->toString(Qt::ISODate) }));
+            }
+        // what passes: the asset as read with its stamp, nobody else's, something left of it, in the
+        // inventory
+        std::map<qint64, qint64> left;
+        for (const QVariantList& a : assets.rows()) {
+            const qsizetype i = byKey.at(a.at(0).toLongLong());
+            try {
+                locks.refuseHeldByOthers(LockKey({ a.at(0) }), c.sessionCode());
+            } catch (const Refusal&) {
+                continue;
+            }
+            const QString state = a.at(2).toString();
+            if (a.at(1).toString() == keysAndStamps.at(2 * i + 1).trimmed() && a.at(3).toLongLong() >= 1
+                && (state == QLatin1String("I") || state == QLatin1String("A")))
+                left.emplace(a.at(0).toLongLong(), a.at(3).toLongLong());
+        }
+        std::vector<std::unique_ptr<LockChecks>> periodLocks;
+        for (size_t t = 0; t < periods.size(); ++t) {
+            QStringList held;
+            for (const QVariantList& r : open[t].rows())
+                if (left.count(r.at(1).toLongLong())) {
+                    if (periods[t].key.isEmpty())
+                        left.erase(r.at(1).toLongLong());
+                    else
+                        periods[t].rows.emplace_back(r.at(0), r.at(1).toLongLong());
+                }
+            for (const auto& [key, asset] : periods[t].rows)
+                held << LockKey({ key });
+            periodLocks.push_back(std::make_unique<LockChecks>(sql, periods[t].table, held));
+        }
+        // a period another session is changing leaves its asset to the call of one asset at a time
+        for (size_t t = 0; t < periods.size(); ++t)
+            for (const auto& [key, asset] : periods[t].rows)
+                try {
+                    periodLocks[t]->refuseHeldByOthers(LockKey({ key }), c.sessionCode());
+                } catch (const Refusal&) {
+                    left.erase(asset);
+                }
+        if (left.empty())
+            continue;
+
+        QVariantList passed;
+        QStringList passedLocks;
+        for (const auto& [asset, quantity] : left) {
+            passed << asset;
+            passedLocks << LockKey({ asset });
+            done[size_t(byKey.at(asset))] = true;
+        }
+        const QString passedMarks = QStringList(passed.size(), S("?")).join(S(", "));
+        // a whole disposal out of the inventory takes the place of the waiting ones
+        sql.later(
+            S("DELETE FROM PIBENIMOBCESSAZ WHERE FLTIPO = 'A' AND IDBENEMOBILE IN (%1)").arg(passedMarks),
+            passed);
+        // the first disposal written as the table's rows are, its values converted and checked; the
+        // others copy it with their own key, asset and quantity, a statement for many (each row's
+        // checks would cost a round trip a row on PostgreSQL)
+        const Table& disposals = *FindTable(S("PIBENIMOBCESSAZ"));
+        qint64 id = ReserveIds(sql, disposals.name(), qint64(passed.size()));
+        const qint64 firstId = id;
+        QVariantHash first = v;
+        first.insert(S("QUANTITA"), left.begin()->second);
+        first.insert(S("IDBENEMOBCESSAZ"), id++);
+        first.insert(S("IDBENEMOBILE"), left.begin()->first);
+        first.insert(S("CODSES"), c.sessionCode());
+        InsertRow(sql, disposals, first);
+        static const QStringList own { S("IDBENEMOBCESSAZ"), S("IDBENEMOBILE"), S("QUANTITA"), S("CODSES"),
+            S("TMSLOCK") };
+        QStringList copied;
+        for (const auto& [column, definition] : disposals.physicalColumns(sql.engine()))
+            if (!own.contains(column.section(S("__"), 0, 0)))
+                copied << column;
+        const QString copy
+            = S("INSERT INTO PIBENIMOBCESSAZ (IDBENEMOBCESSAZ, IDBENEMOBILE, QUANTITA, CODSES, TMSLOCK, %1) "
+                "SELECT v.column1, v.column2, v.column3, CAST(? AS BIGINT), CAST(? AS VARCHAR(25)), f.%2 "
+                "FROM (VALUES %3) v, PIBENIMOBCESSAZ f WHERE f.IDBENEMOBCESSAZ = ?");
+        const QString stamp = NewLockStamp();
+        QStringList values;
+        QVariantList binds;
+        const auto write = [&] {
+            if (values.isEmpty())
+                return;
+            sql.later(copy.arg(copied.join(S(", ")), copied.join(S(", f.")), values.join(S(", "))),
+                QVariantList { c.sessionCode(), stamp } + binds + QVariantList { firstId });
+            values.clear();
+            binds.clear();
+        };
+        for (auto a = std::next(left.begin()); a != left.end(); ++a) {
+            values << S("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+            binds << id++ << a->first << a->second;
+            if (values.size() >= 200)
+                write();
+        }
+        write();
+        sql.later(
+            S("UPDATE PIBENIMOBILI SET CODSTATO = 'F' WHERE IDBENEMOBILE IN (%1)").arg(passedMarks), passed);
+        for (const Periods& p : periods) {
+            QVariantList ended;
+            for (const auto& [key, asset] : p.rows)
+                if (left.count(asset))
+                    ended << key;
+            if (!ended.isEmpty())
+                sql.later(S("UPDATE %1 SET DTAFINE = ?, CODSES = ?, TMSLOCK = ? WHERE %2 IN (%3)")
+                              .arg(p.table, p.key, QStringList(ended.size(), S("?")).join(S(", "))),
+                    QVariantList { endDate->toString(Qt::ISODate), c.sessionCode(), NewLockStamp() } + ended);
+        }
+        // the session's own locks of the assets go, as the lock and release of each would leave them
+        ReleaseLocks(sql, kAssets, passedLocks, c.sessionCode());
+    }
+    return done;
+}
 
 void DeclareAssetFunctions()
 {

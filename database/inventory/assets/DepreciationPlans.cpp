@@ -111,10 +111,25 @@ int CalculatePlan(CallContext& c, PlanOf of, bool variable)
     const QString table = assets->name();
     CheckNotHeldByOthers(sql, table, LockKey({ key }), c.sessionCode());
     const bool hasTotal = assets->find(S("IMPTOTALE")) != nullptr, hasState = assets->find(S("CODSTATO")) != nullptr;
-    const auto asset = sql.firstRow(S("SELECT a.IMPAMMORT, a.ANNOINIZIOAMM, a.PERCPRIMOANNO, k.PERCAMMCOEFF, a.IDAMMCOEFF, %1, %2 FROM %3 a "
-                                      "LEFT JOIN PIAMMCOEFF k ON k.IDAMMCOEFF = a.IDAMMCOEFF WHERE a.%4 = ?")
-                                        .arg(hasTotal ? S("a.IMPTOTALE") : S("0"), hasState ? S("a.CODSTATO") : S("''"), table, owner),
+    // the asset, its layers and its booked instalments asked at once: one round trip, not three
+    const SqlRunner::Pending assetRow = sql.ask(
+        S("SELECT a.IMPAMMORT, a.ANNOINIZIOAMM, a.PERCPRIMOANNO, k.PERCAMMCOEFF, a.IDAMMCOEFF, %1, %2 "
+          "FROM %3 a LEFT JOIN PIAMMCOEFF k ON k.IDAMMCOEFF = a.IDAMMCOEFF WHERE a.%4 = ?")
+            .arg(hasTotal ? S("a.IMPTOTALE") : S("0"), hasState ? S("a.CODSTATO") : S("''"), table, owner),
         { key });
+    const QString layerSql = of == PlanOf::Asset
+        ? S("SELECT IMPVARAMMORT, ANNOINIAMMORT, DTAVARIAZ FROM PIVARIAZBENI WHERE %1 = ? ORDER BY "
+            "IDVARIAZBENE")
+        : S("SELECT IMPORTO, ANNOINIAMMORT, DTACONTR FROM PICONTRIBUTI WHERE %1 = ? ORDER BY IDCONTRIBUTO");
+    const SqlRunner::Pending layerRows = sql.ask(layerSql.arg(owner), { key });
+    const QString planTable = of == PlanOf::Asset ? S("PIPIANIAMMORT") : S("PIPIANIAMMCONTR");
+    const QString planKey = of == PlanOf::Asset ? S("IDPIANOAMMORT") : S("IDPIANOAMMCONTR");
+    // one call per asset, each on a plan table that grows with the calls before it
+    PlanEachRun(sql);
+    const SqlRunner::Pending bookedRows = sql.ask(
+        S("SELECT ANNOAMMORT, IMPAMMORT FROM %1 WHERE %2 = ? AND FLCONTABIL = 'S'").arg(planTable, owner),
+        { key });
+    const auto asset = assetRow.firstRow();
     if (!asset)
         c.refuse(S("Il bene %1 non esiste più: aggiornare i dati").arg(key.toString()));
     const QString state = asset->at(6).toString();
@@ -138,17 +153,12 @@ int CalculatePlan(CallContext& c, PlanOf of, bool variable)
     if (of == PlanOf::Asset) {
         original = asset->at(0).toLongLong() > 0 ? asset->at(0).toLongLong() : asset->at(5).toLongLong();
         layers.push_back({ original, firstYear });
-        for (const QVariantList& v : sql.ask(S("SELECT IMPVARAMMORT, ANNOINIAMMORT, DTAVARIAZ FROM PIVARIAZBENI WHERE %1 = ? "
-                                                "ORDER BY IDVARIAZBENE")
-                                                  .arg(owner),
-                 { key }).rows()) {
+        for (const QVariantList& v : layerRows.rows()) {
             variations += v.at(0).toLongLong();
             layers.push_back({ v.at(0).toLongLong(), std::max(firstYear, YearOf(v.at(1), v.at(2))) });
         }
     } else {
-        for (const QVariantList& v : sql.ask(S("SELECT IMPORTO, ANNOINIAMMORT, DTACONTR FROM PICONTRIBUTI WHERE %1 = ? ORDER BY IDCONTRIBUTO")
-                                                  .arg(owner),
-                 { key }).rows()) {
+        for (const QVariantList& v : layerRows.rows()) {
             const int year = YearOf(v.at(1), v.at(2));
             layers.push_back({ v.at(0).toLongLong(), year > 0 ? year : firstYear });
         }
@@ -169,24 +179,25 @@ int CalculatePlan(CallContext& c, PlanOf of, bool variable)
         std::stable_sort(layers.begin(), layers.end(), [](const PlanLayer& a, const PlanLayer& b) { return a.firstYear < b.firstYear; });
     }
 
-    // booked instalments stay; the others are computed again
-    const QString planTable = of == PlanOf::Asset ? S("PIPIANIAMMORT") : S("PIPIANIAMMCONTR");
-    const QString planKey = of == PlanOf::Asset ? S("IDPIANOAMMORT") : S("IDPIANOAMMCONTR");
+    // booked instalments stay; the others are computed again, written with the statements after them
     std::map<int, qint64> booked;
-    // one call per asset, each on a plan table that grows with the calls before it
-    PlanEachRun(sql);
-    for (const QVariantList& v : sql.ask(S("SELECT ANNOAMMORT, IMPAMMORT FROM %1 WHERE %2 = ? AND FLCONTABIL = 'S'").arg(planTable, owner), { key }).rows())
+    for (const QVariantList& v : bookedRows.rows())
         booked[v.at(0).toInt()] += v.at(1).toLongLong();
-    sql.exec(S("DELETE FROM %1 WHERE %2 = ? AND (FLCONTABIL IS NULL OR FLCONTABIL <> 'S')").arg(planTable, owner), { key });
+    sql.later(
+        S("DELETE FROM %1 WHERE %2 = ? AND (FLCONTABIL IS NULL OR FLCONTABIL <> 'S')").arg(planTable, owner),
+        { key });
     PlanAsTheEngineChooses(sql);
+    const std::vector<PlanInstalment> plan = ComputePlan(layers, coefficient, firstYearPercent, booked);
+    qint64 id = ReserveIds(sql, planTable, qint64(plan.size()));
     RowInserts rows(sql, *FindTable(planTable));
-    for (const PlanInstalment& i : ComputePlan(layers, coefficient, firstYearPercent, booked))
-        rows.add({ { planKey, c.nextId(planTable) }, { owner, key }, { S("ANNOAMMORT"), i.year },
-                                 { S("PERCAMMCOEFF"), QString::number(double(i.coefficient) / 10000.0, 'f', 4) }, { S("IMPAMMORT"), i.cents },
-                                 { S("FLCONTABIL"), S("N") }, { S("CODSES"), c.sessionCode() } });
+    for (const PlanInstalment& i : plan)
+        rows.add({ { planKey, id++ }, { owner, key }, { S("ANNOAMMORT"), i.year },
+            { S("PERCAMMCOEFF"), QString::number(double(i.coefficient) / 10000.0, 'f', 4) },
+            { S("IMPAMMORT"), i.cents }, { S("FLCONTABIL"), S("N") }, { S("CODSES"), c.sessionCode() } });
     rows.flush();
     if (of == PlanOf::Asset && assets->find(S("FLTIPOPIANO")))
-        sql.exec(S("UPDATE %1 SET FLTIPOPIANO = 'A', IMPAMMPIANO = ?, IMPVARPIANO = ? WHERE %2 = ?").arg(table, owner),
+        sql.later(S("UPDATE %1 SET FLTIPOPIANO = 'A', IMPAMMPIANO = ?, IMPVARPIANO = ? WHERE %2 = ?")
+                      .arg(table, owner),
             { original, variations, key });
     return 1;
 }

@@ -185,14 +185,23 @@ int DisposeOfAssets(CallContext& c)
             return e.message().isEmpty() ? S("errore del database") : e.message();
         }
     };
+    // the wizard's whole disposals of movable assets go all at once; what is left, one at a time
+    const std::vector<bool> done = *kind == 0
+        ? DisposeWholeMovables(c, *assets, *disposal, c.date(S("DTAFINE")))
+        : std::vector<bool>();
     // the tables the run fills are counted again as it goes (at 64, 128, 256 ... assets), so that
     // PostgreSQL stops scanning them whole for each asset
     QStringList filled = PeriodTables();
     filled << S("PIBENIMOBCESSAZ") << S("CFLOCKS");
     QStringList outcome;
     const qsizetype count = assets->size() / 2;
+    qsizetype single = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        if (i >= 64 && (i & (i - 1)) == 0)
+        if (i < qsizetype(done.size()) && done[size_t(i)]) {
+            outcome << QString();
+            continue;
+        }
+        if (const qsizetype n = single++; n >= 64 && (n & (n - 1)) == 0)
             TakeStatistics(c.sql(), filled);
         const QString key = assets->at(2 * i), stamp = assets->at(2 * i + 1);
         QString why = run(S(k.lockPackage), lock, {key, session, stamp, S("?")});
@@ -216,6 +225,7 @@ int DisposeOfAssets(CallContext& c)
         outcome << why;
         ReportCallProgress(i + 1, count);
     }
+    ReportCallProgress(count, count);
     const PackedLines packed = PackLines(outcome);
     c.setOutput(S("ESITO"), packed.text);
     c.setOutput(S("LUNGHEZZEESITO"), packed.lengths);

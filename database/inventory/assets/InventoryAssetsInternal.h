@@ -3,9 +3,12 @@
 
 #include "database/engine/Schema.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace corvan::db {
 class CallContext;
@@ -42,6 +45,13 @@ void CheckAssetOwner(EntityWrite& w);
 void SerialiseAssetNumbers(SqlRunner& sql);
 // The official a row names (IDFUNZIONARIO) is one of PIFUNZIONARI.
 void CheckOfficial(EntityWrite& w);
+// The whole disposal out of the inventory of many movable assets, as fnCessazioneBeni would lock,
+// dispose of and end the periods of each (`disposal`: fnPIBeniMobCessazIns's arguments, the asset's
+// slot first), with the checks of all read and the writes of those that pass made in statements of
+// many rows. Per asset of `keysAndStamps` whether it was done: one that was not is left untouched
+// for the call of one asset at a time, which tells why; none for another kind of disposal.
+std::vector<bool> DisposeWholeMovables(CallContext& c, const QStringList& keysAndStamps,
+    const QStringList& disposal, const std::optional<QDate>& endDate);
 // The owner column a call names among the five and its key.
 std::pair<QString, QVariant> CalledOwner(CallContext& c);
 

@@ -101,11 +101,13 @@ void Renumber(CallContext& c, std::vector<Row> rows, const std::vector<Member>& 
 int RenumberMovables(CallContext& c)
 {
     CheckNoneHeldByOthers(c, S("PIBENIMOBILI"));
-    std::vector<Row> rows;
-    for (const QVariantList& r : c.sql().ask(S("SELECT PROGRINVENT, IDBENEMOBILE FROM PIBENIMOBILI WHERE PROGRINVENT IS NOT NULL")).rows())
-        rows.push_back({ r.at(0).toLongLong(), 0, r.at(1).toLongLong() });
-    static const std::vector<Member> members { { "PIBENIMOBILI", "IDBENEMOBILE", "" } };
-    Renumber(c, std::move(rows), members, {});
+    // one sequence in the order of the old numbers, in one statement: a statement a row costs a
+    // round trip a row on PostgreSQL; the changed rows share one new stamp
+    c.sql().exec(S("UPDATE PIBENIMOBILI SET PROGRINVENT = n.NUMERO, CODSES = ?, TMSLOCK = ? "
+                   "FROM (SELECT IDBENEMOBILE AS IDBENE, ROW_NUMBER() OVER (ORDER BY PROGRINVENT, IDBENEMOBILE) AS NUMERO "
+                   "FROM PIBENIMOBILI WHERE PROGRINVENT IS NOT NULL) n "
+                   "WHERE PIBENIMOBILI.IDBENEMOBILE = n.IDBENE AND PIBENIMOBILI.PROGRINVENT <> n.NUMERO"),
+        { c.sessionCode(), NewLockStamp() });
     return 1;
 }
 

@@ -22,6 +22,7 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
+#include "values/PackedLines.h"
 
 #include "core/controls/CVwwDBGrid.h"
 
@@ -228,41 +229,57 @@ TEST_F(FrmCessazioneTest, TheActIsChosenInTheActsDialog)
     EXPECT_FALSE(form->EdtDesAtto->GetMLText().trimmed().isEmpty());
 }
 
-// 3 is disposed; 7 is locked by another user, 9 is refused by the server, 11 was read without a
-// stamp: the run goes past each to one summary naming them, and holds no lock afterwards.
+// 3 is disposed; 7 is locked by another user, 9 was disposed of by another user since it was listed,
+// 11 was read without a stamp: the run goes past each to one summary naming them, and holds no lock
+// afterwards.
 TEST_F(FrmCessazioneTest, ARunGoesPastRefusedAssetsToOneSummaryAndKeepsNoLock)
 {
     const qint64 other = body->openSession();
-    const QString stamp7 = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { assets[1].toLongLong() });
-    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { assets[1], QString::number(other), stamp7, S("?") }).result, 1);
+    const auto stampOf = [this](const QString& key) {
+        return value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() });
+    };
+    ASSERT_EQ(
+        inv("fnPIBeniMobiliRLkDph", { assets[1], QString::number(other), stampOf(assets[1]), S("?") }).result,
+        1);
     exec(S("UPDATE PIBENIMOBILI SET TMSLOCK = NULL WHERE IDBENEMOBILE = ?"), { assets[3].toLongLong() });
-    auto& locks = spies.watch("PkInventario", "fnPIBeniMobiliRLkDph");
-    auto& disposals = spies.watch("PkInventario", "fnPIBeniMobCessazIns", [this](const QStringList& v) { return v.value(0) == assets[2]; });
-    auto& endDates = spies.watch("PkInventario", "fnImpostaDataFine");
+    auto& runs = spies.watch("PkInventario", "fnCessazioneBeni");
     open();
     form->SelezionaTutti();
     form->EdtDataCessBM->SetText(S("10/06/2026"));
     form->EdtMotivo->SetText(S("1"));
     shot("cessazione-beni-mobili");
+    // the other user's wizard, over 9 as listed here
+    ASSERT_EQ(
+        inv("fnPIBeniMobiliRLkDph", { assets[2], QString::number(other), stampOf(assets[2]), S("?") }).result,
+        1);
+    ASSERT_EQ(inv("fnPIBeniMobCessazIns",
+                  { assets[2], QString(), S("F"), S("1"), S("01/06/2026"), QString(), QString(), QString(),
+                      QString(), QString(), QString::number(other), S("?"), S("?") })
+                  .result,
+        1);
+    ASSERT_EQ(inv("fnPIBeniMobiliRls", { assets[2], QString::number(other) }).result, 1);
     responder.push(ResultYes);
     form->EffettuaCessazione();
 
     EXPECT_EQ(stateOf(assets[0]), S("F"));
-    for (int i : { 1, 2, 3 })
+    for (int i : { 1, 3 })
         EXPECT_EQ(stateOf(assets[i]), S("I")) << i;
-    QStringList locked;
-    for (const QStringList& v : locks)
-        locked << v.value(0);
-    EXPECT_EQ(locked, (QStringList { assets[0], assets[1], assets[2] })) << "no lock asked without a stamp";
-    ASSERT_EQ(disposals.size(), 2u);
-    for (const QStringList& v : disposals) {
-        EXPECT_EQ(v.size(), 13);
-        EXPECT_EQ(v.value(1), QString()) << "the whole asset";
-        EXPECT_EQ(v.value(2), S("F"));
-        EXPECT_EQ(v.value(3), S("1"));
-    }
-    ASSERT_EQ(endDates.size(), 1u) << "only the disposed asset's periods close";
-    EXPECT_EQ(endDates.front().value(4), assets[0]);
+    ASSERT_EQ(runs.size(), 1u);
+    const std::optional<QStringList> sent = UnpackLines(runs.front().value(1), runs.front().value(2));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent,
+        (QStringList {
+            assets[0], stampOf(assets[0]), assets[1], stampOf(assets[1]), assets[2], stampOf(assets[2]) }))
+        << "nothing sent without a stamp";
+    const auto disposals = [this](const QString& key, qint64 session) {
+        return value(S("SELECT COUNT(*) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ? AND CODSES = ? AND "
+                       "FLTIPO = 'F' AND IDMOTIVOCESSAZ = 1"),
+            { key.toLongLong(), session })
+            .toInt();
+    };
+    EXPECT_EQ(disposals(assets[0], body->sessionCode()), 1) << "the whole asset";
+    EXPECT_EQ(disposals(assets[2], body->sessionCode()), 0);
+    EXPECT_EQ(disposals(assets[2], other), 1) << "the other user's disposal alone";
     for (int i : { 0, 2, 3 })
         EXPECT_EQ(locksOf(assets[i]), 0) << i;
     EXPECT_EQ(heldBy(S("PIBENIMOBILI"), assets[1], other), 1) << "the other user's lock stays his";
@@ -272,9 +289,9 @@ TEST_F(FrmCessazioneTest, ARunGoesPastRefusedAssetsToOneSummaryAndKeepsNoLock)
     EXPECT_TRUE(summary.contains(S("Beni ceduti: 1"))) << summary.toStdString();
     for (const char* n : { "Progr. 7", "Progr. 9", "Progr. 11" })
         EXPECT_TRUE(summary.contains(S(n))) << n << summary.toStdString();
-    EXPECT_TRUE(summary.contains(S("Rifiutato dal server")));
     EXPECT_FALSE(summary.contains(S("Progr. 3 "))) << summary.toStdString();
-    EXPECT_EQ(column(TFormCessazione::Movable, "ID"), (QStringList { assets[1], assets[2], assets[3] })) << "the disposed asset left the list";
+    EXPECT_EQ(column(TFormCessazione::Movable, "ID"), (QStringList { assets[1], assets[3] }))
+        << "the disposed assets left the list";
     EXPECT_TRUE(form->TickedKeys().isEmpty());
 }
 

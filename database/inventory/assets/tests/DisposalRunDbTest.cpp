@@ -29,10 +29,12 @@ protected:
     QString stamp(const QString& key) { return scalar(L("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }); }
     QString state(const QString& key) { return scalar(L("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }); }
     // The run's arguments: the assets with their stamps, the motive, the end date (none: periods left open).
-    static QStringList runArgs(const QStringList& keysAndStamps, const QString& motive, const QString& endDate, const QString& session, int kind = 0)
+    static QStringList runArgs(const QStringList& keysAndStamps, const QString& motive,
+        const QString& endDate, const QString& session, int kind = 0, const QString& note = QString())
     {
         const PackedLines assets = PackLines(keysAndStamps);
-        const PackedLines disposal = PackLines({ QString(), QString(), L("F"), motive, L("10/06/2026"), QString(), QString(), QString(), QString(), QString() });
+        const PackedLines disposal = PackLines({ QString(), QString(), L("F"), motive, L("10/06/2026"),
+            QString(), QString(), QString(), QString(), note });
         return { QString::number(kind), assets.text, assets.lengths, disposal.text, disposal.lengths, endDate, session, L("?"), L("?") };
     }
     static QStringList outcome(const CallResult& r)
@@ -75,6 +77,57 @@ TEST_F(DisposalRunDb, EachAssetIsDisposedOfOnItsOwnAndTheRefusedOnesSayWhy)
     EXPECT_EQ(outcome(refused), QStringList { L("Il motivo di cessazione 999 non esiste.") });
     EXPECT_EQ(state(b), L("I"));
     EXPECT_EQ(locksOf(body->sessionText()), 0);
+}
+
+// The run ends the open periods that began by the date, each asset's at once; an asset one of whose
+// periods another user is changing is disposed of, keeps its periods open and says why.
+TEST_F(DisposalRunDb, TheRunEndsTheOpenPeriodsOnTheDateUnlessAnotherUserHoldsOne)
+{
+    const QStringList a { asset(), asset(), asset() };
+    const QString party = scalar(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"), {});
+    const auto custodian = [&](const QString& key, const char* start) {
+        const CallResult r = call("fnPIConsegnatariIns",
+            { QString(), QString(), QString(), QString(), key, L("N"), QString(), party, L("0"), L("1"),
+                L(start), QString(), QString(), L("nota"), body->sessionText(), L("?") });
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.constLast();
+    };
+    const QString begun = custodian(a[0], "01/01/2026"), later = custodian(a[0], "01/07/2026"),
+                  held = custodian(a[1], "01/01/2026");
+    const qint64 other = body->openSession();
+    const QString heldStamp = scalar(L("SELECT TMSLOCK FROM PICONSEGNATARI WHERE IDCONSEGN = ?"), { held });
+    ASSERT_EQ(call("fnPIConsegnatariRLkDph", { held, QString::number(other), heldStamp, L("?") }).result, 1);
+
+    const QString note = L("Guasto") + QChar(0x2021) + L("Defekt");
+    const CallResult r = call("fnCessazioneBeni",
+        runArgs({ a[0], stamp(a[0]), a[1], stamp(a[1]), a[2], stamp(a[2]) }, L("1"), L("10/06/2026"),
+            body->sessionText(), 0, note));
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QStringList why = outcome(r);
+    ASSERT_EQ(why.size(), 3) << why.join(L(" | ")).toStdString();
+    EXPECT_EQ(why[0], QString());
+    EXPECT_FALSE(why[1].isEmpty());
+    EXPECT_EQ(why[2], QString());
+    EXPECT_EQ(
+        (QStringList { state(a[0]), state(a[1]), state(a[2]) }), (QStringList { L("F"), L("F"), L("F") }));
+    const auto end = [&](const QString& period) {
+        return scalar(L("SELECT DTAFINE FROM PICONSEGNATARI WHERE IDCONSEGN = ?"), { period }).left(10);
+    };
+    EXPECT_EQ(end(begun), L("2026-06-10"));
+    EXPECT_EQ(end(later), QString()) << "a period that begins after the date stays open";
+    EXPECT_EQ(end(held), QString()) << "the other user's period stays as he has it";
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE IN (?, ?, ?) AND FLTIPO = "
+                       "'F' AND QUANTITA = 1 AND "
+                       "IDMOTIVOCESSAZ = 1 AND DTACESSAZ = '2026-06-10'"),
+                  { a[0], a[1], a[2] }),
+        L("3"));
+    for (const QString& key : a)
+        EXPECT_EQ(
+            scalar(L("SELECT NOTE || '/' || NOTE__1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ?"), { key }),
+            L("Guasto/Defekt"))
+            << "each in both languages";
+    EXPECT_EQ(locksOf(body->sessionText()), 0);
+    EXPECT_EQ(locksOf(QString::number(other)), 1);
 }
 
 TEST_F(DisposalRunDb, ARunThatCannotBeReadIsRefusedWhole)
