@@ -228,9 +228,11 @@ void InsertRows(SqlRunner& sql, const QString& table, const QStringList& columns
 {
     if (columns.isEmpty())
         return;
-    // full statements, then the rest in powers of two: few texts to prepare
+    // full statements, then the rest in powers of two: few texts to prepare. SQLite runs a statement
+    // in the process at no cost of its own, while it parses a statement of thousands of values slowly:
+    // there a row is one statement.
     qsizetype rows = values.size() / columns.size();
-    const qsizetype full = std::max<qsizetype>(1, MaxInsertValues / columns.size());
+    const qsizetype full = sql.isPostgres() ? std::max<qsizetype>(1, MaxInsertValues / columns.size()) : 1;
     qsizetype at = 0;
     const auto write = [&](qsizetype n) {
         sql.later(insertSql(table, columns, n), values.mid(at, n * columns.size()));

@@ -28,6 +28,9 @@ struct Link {
 
 // The movement itself, read for update; refused when it is gone.
 Link Movement(CallContext& c, Kind k, const QVariant& id);
+// The movements of `ids`, read for update a few hundred to a statement, in the order given; refused
+// as Movement refuses.
+std::vector<Link> Movements(CallContext& c, Kind k, const QVariantList& ids);
 // The movements that stand on it: a commitment's liquidations (by their header or a detail) and the
 // orders that pay them or the commitment; a liquidation's orders; an assessment's collection orders
 // (by their header or a detail); nothing for an order.

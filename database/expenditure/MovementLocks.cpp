@@ -9,9 +9,12 @@
 
 #include "database/expenditure/MovementChain.h"
 
+#include "database/engine/LockChecks.h"
 #include "database/engine/Session.h"
 
-#include <deque>
+#include <QHash>
+#include <algorithm>
+#include <map>
 
 namespace corvan::db {
 namespace {
@@ -63,6 +66,34 @@ Link Movement(CallContext& c, Kind k, const QVariant& id)
     return {k, id, row->at(2).toString(), LabelOf(k, row->at(0), row->at(1))};
 }
 
+std::vector<Link> Movements(CallContext& c, Kind k, const QVariantList& ids)
+{
+    const KindInfo& i = Info(k);
+    QHash<QString, Link> found;
+    constexpr qsizetype Batch = 500;
+    for (qsizetype from = 0; from < ids.size(); from += Batch) {
+        const qsizetype n = std::min(Batch, ids.size() - from);
+        QSqlQuery q = c.sql().query(S("SELECT %1, ESER, %2, TMSLOCK FROM %3 WHERE %1 IN (?%4) ORDER BY %1")
+                                        .arg(i.key, i.number, i.table, S(", ?").repeated(n - 1))
+                + c.sql().forUpdate(),
+            ids.mid(from, n));
+        while (q.next())
+            found.insert(q.value(0).toString(),
+                { k, q.value(0), q.value(3).toString(), LabelOf(k, q.value(1), q.value(2)) });
+    }
+    std::vector<Link> out;
+    out.reserve(size_t(ids.size()));
+    for (const QVariant& id : ids) {
+        if (id.isNull())
+            c.refuse(S("Movimento non specificato."));
+        const auto it = found.constFind(id.toString());
+        if (it == found.constEnd())
+            c.refuse(S("Il movimento %1 non esiste più: aggiornare i dati.").arg(id.toString()));
+        out.push_back({ k, id, it->stamp, it->label });
+    }
+    return out;
+}
+
 std::vector<Link> Below(CallContext& c, Kind k, const QVariant& id)
 {
     std::vector<Link> out;
@@ -89,15 +120,18 @@ void RefuseHeldByOthers(CallContext& c, const Link& l) { RefuseHeldByOthers(c, s
 
 void RefuseHeldByOthers(CallContext& c, const std::vector<Link>& links)
 {
-    // every question first, so that they go out together
-    std::deque<LockCheck> checks;
+    // every question first, a few statements for each table, so that they go out together
+    std::map<QString, QStringList> keys;
     for (const Link& l : links)
-        checks.emplace_back(c.sql(), Info(l.kind).table, LockKeyOf(l));
-    for (size_t i = 0; i < links.size(); ++i) {
+        keys[Info(l.kind).table] << LockKeyOf(l);
+    std::map<QString, LockChecks> checks;
+    for (const auto& [table, ofTable] : keys)
+        checks.try_emplace(table, c.sql(), table, ofTable);
+    for (const Link& l : links) {
         try {
-            checks[i].refuseHeldByOthers(c.sessionCode());
+            checks.at(Info(l.kind).table).refuseHeldByOthers(LockKeyOf(l), c.sessionCode());
         } catch (const Refusal& r) {
-            c.refuse(S("%1: %2").arg(links[i].label, r.message()));
+            c.refuse(S("%1: %2").arg(l.label, r.message()));
         }
     }
 }

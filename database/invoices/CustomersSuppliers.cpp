@@ -44,9 +44,12 @@ std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& text, const QVa
 {
     QSqlQuery q = sql.query(text, values);
     std::vector<QVariantList> rows;
+    // the record is built anew at each call (on PostgreSQL with every field's type): once is enough
+    const int columns = q.record().count();
     while (q.next()) {
         QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
             row << q.value(i);
         rows.push_back(std::move(row));
     }

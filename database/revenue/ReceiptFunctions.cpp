@@ -601,9 +601,14 @@ Centre CentreOf(SqlRunner& sql, const QVariant& codCdr)
     return c;
 }
 
+// The movements to bring the journal in line with, in the order they were written: booked once the
+// rows written many to a statement are out.
+using Bookings = std::vector<std::pair<QString, QVariant>>;
+
 // A new assessment on the chapter for the receipt's lines, one detail per line, numbered as the
 // assessment wizard numbers them.
-QVariant NewAssessment(CallContext& c, const Receipt& r, const std::vector<Line>& lines, const QDate& date, std::vector<qint64>& details)
+QVariant NewAssessment(CallContext& c, const Receipt& r, const std::vector<Line>& lines, const QDate& date,
+    std::vector<qint64>& details, Bookings& bookings)
 {
     SqlRunner& sql = c.sql();
     const QVariant chapter = lines.front().chapter;
@@ -636,7 +641,7 @@ QVariant NewAssessment(CallContext& c, const Receipt& r, const std::vector<Line>
                    {S("CODRESP"), centre.codResp}, {S("CODSES"), c.sessionCode()}});
         details.push_back(n);
     }
-    economic::BookMovement(c, S("CFACCERTAMENTI"), {id});
+    bookings.push_back({ S("CFACCERTAMENTI"), id });
     return id;
 }
 
@@ -716,6 +721,34 @@ std::vector<Draw> DrawOnAssessment(CallContext& c, const Receipt& r, DrawnAssess
 
 const QStringList kStampDuties{S("N"), S("E"), S("C"), S("I"), S("T")};
 
+// The receipts posted by their orders (receipt, order): each receipt's lines take its order, a
+// hundred receipts to a statement; the session's marked receipts, every one of them generated, the
+// day, the group and the session (`posted`, in that order) at once.
+void MarkGenerated(
+    SqlRunner& sql, const std::vector<std::pair<qint64, qint64>>& generated, const QVariantList& posted)
+{
+    constexpr size_t Batch = 100;
+    for (size_t from = 0; from < generated.size(); from += Batch) {
+        const size_t n = std::min(Batch, generated.size() - from);
+        QVariantList orders, receipts;
+        for (size_t i = from; i < from + n; ++i) {
+            orders << generated[i].first << generated[i].second;
+            receipts << generated[i].first;
+        }
+        sql.later(
+            S("UPDATE CTACCPEGRILREGOL021 SET IDREV = CASE IDRILEVREGOL %1 END, IMPDESTREV = IMPDEST WHERE "
+              "IDRILEVREGOL IN (?%2)")
+                .arg(QStringList(qsizetype(n), S("WHEN ? THEN CAST(? AS BIGINT)")).join(QLatin1Char(' ')),
+                    S(", ?").repeated(qsizetype(n) - 1)),
+            orders + receipts);
+    }
+    sql.later(S("UPDATE %1 SET FLCONTAB = 'S', DTACONTAB = ?, NUMGRUPPOGENERATO = ?, FLSELEZIONE = 'N', "
+                "TMSLOCK = ? "
+                "WHERE FLSELEZIONE = 'S' AND CODSES = ?")
+                  .arg(kReceipts),
+        posted.mid(0, 2) + QVariantList { NewLockStamp() } + posted.mid(2, 1));
+}
+
 int GenerateOrders(CallContext& c)
 {
     SqlRunner& sql = c.sql();
@@ -743,6 +776,11 @@ int GenerateOrders(CallContext& c)
     std::map<qint64, DrawnAssessment> assessments;
     QHash<qint64, QVariantList> heads;
     qint64 rev = ReserveIds(sql, S("CFREVERSALI"), qint64(receipts.size())) - 1;
+    // the orders and their details go many to a statement, the receipts and their lines are marked
+    // at the end: a refusal of any receipt takes the whole generation back
+    RowInserts orderHeads(sql, TableOf(S("CFREVERSALI"))), orderDetails(sql, TableOf(S("CFDETTREVERSALI")));
+    Bookings bookings;
+    std::vector<std::pair<qint64, qint64>> generated; // receipt, order
 
     for (size_t k = 0; k < receipts.size(); ++k) {
         const Receipt& r = receipts[k];
@@ -782,7 +820,7 @@ int GenerateOrders(CallContext& c)
         std::vector<Draw> draws;
         if (onChapter) {
             std::vector<qint64> details;
-            idAcc = NewAssessment(c, r, lines, *date, details);
+            idAcc = NewAssessment(c, r, lines, *date, details, bookings);
             for (size_t i = 0; i < lines.size(); ++i)
                 draws.push_back({&lines[i], details[i], lines[i].amount});
         } else {
@@ -822,12 +860,13 @@ int GenerateOrders(CallContext& c)
         }
         const QString subject = Blank(lines.front().subject) ? head->at(6).toString() : lines.front().subject;
         ++rev;
-        InsertRow(sql, TableOf(S("CFREVERSALI")),
-                  {{S("IDREV"), rev}, {S("ESER"), year}, {S("NUMREV"), ++lastNumber}, {S("DTAREV"), day}, {S("IDACC"), idAcc},
-                   {S("IDCAPITOLO"), head->at(0)}, {S("IDATTO"), head->at(1)}, {S("OGGETTO"), subject}, {S("IMPINI"), total},
-                   {S("CODCDR"), head->at(2)}, {S("NUMCDR"), head->at(3)}, {S("CODRESP"), head->at(4)}, {S("CODGEST"), codGest},
-                   {S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)}, {S("IDDEST"), dest},
-                   {S("IMPDEST"), destined ? QVariant(destined) : QVariant()}, {S("CODSES"), c.sessionCode()}});
+        orderHeads.add({ { S("IDREV"), rev }, { S("ESER"), year }, { S("NUMREV"), ++lastNumber },
+            { S("DTAREV"), day }, { S("IDACC"), idAcc }, { S("IDCAPITOLO"), head->at(0) },
+            { S("IDATTO"), head->at(1) }, { S("OGGETTO"), subject }, { S("IMPINI"), total },
+            { S("CODCDR"), head->at(2) }, { S("NUMCDR"), head->at(3) }, { S("CODRESP"), head->at(4) },
+            { S("CODGEST"), codGest }, { S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp) },
+            { S("IDDEST"), dest }, { S("IMPDEST"), destined ? QVariant(destined) : QVariant() },
+            { S("CODSES"), c.sessionCode() } });
         qint64 n = 0;
         bool invoiced = false;
         for (const Draw& d : draws) {
@@ -838,11 +877,13 @@ int GenerateOrders(CallContext& c)
             else
                 detail = sql.firstRow(S("SELECT IDATTO, CODCDR, NUMCDR, CODRESP FROM CFDETTACCERTAMENTI WHERE IDACC = ? AND NUMDETTACC = ?"),
                                       {idAcc, d.numDettAcc});
-            InsertRow(sql, TableOf(S("CFDETTREVERSALI")),
-                      {{S("IDREV"), rev}, {S("NUMDETTREV"), ++n}, {S("IDACC"), idAcc}, {S("NUMDETTACC"), d.numDettAcc}, {S("DTAMOV"), day},
-                       {S("IDATTO"), detail->at(0)}, {S("IDCREDDEB"), r.debtor}, {S("OGGETTO"), Blank(d.line->subject) ? subject : d.line->subject},
-                       {S("CODCDC"), d.line->codCdc}, {S("IMPINI"), d.amount}, {S("CODCDR"), detail->at(1)}, {S("NUMCDR"), detail->at(2)},
-                       {S("CODRESP"), detail->at(3)}, {S("CODSES"), c.sessionCode()}});
+            orderDetails.add({ { S("IDREV"), rev }, { S("NUMDETTREV"), ++n }, { S("IDACC"), idAcc },
+                { S("NUMDETTACC"), d.numDettAcc }, { S("DTAMOV"), day }, { S("IDATTO"), detail->at(0) },
+                { S("IDCREDDEB"), r.debtor },
+                { S("OGGETTO"), Blank(d.line->subject) ? subject : d.line->subject },
+                { S("CODCDC"), d.line->codCdc }, { S("IMPINI"), d.amount }, { S("CODCDR"), detail->at(1) },
+                { S("NUMCDR"), detail->at(2) }, { S("CODRESP"), detail->at(3) },
+                { S("CODSES"), c.sessionCode() } });
             if (!d.line->invoice.isNull()) {
                 RaiseSequence(sql, S("CFFATFIN"), sql.scalar(S("SELECT COALESCE(MAX(IDFATFIN), 0) FROM CFFATFIN")).toLongLong());
                 InsertRow(sql, TableOf(S("CFFATFIN")),
@@ -852,15 +893,17 @@ int GenerateOrders(CallContext& c)
                 invoiced = true;
             }
         }
-        economic::BookMovement(c, S("CFREVERSALI"), {rev});
+        bookings.push_back({ S("CFREVERSALI"), rev });
         // an invoice linked to a detail stands for the part of it that it covers
         if (invoiced)
-            economic::BookMovement(c, S("CFACCERTAMENTI"), {idAcc});
-        sql.later(S("UPDATE CTACCPEGRILREGOL021 SET IDREV = ?, IMPDESTREV = IMPDEST WHERE IDRILEVREGOL = ?"), {rev, r.id});
-        UpdateRow(sql, TableOf(kReceipts), {S("IDRILEVREGOL")},
-                  {{S("IDRILEVREGOL"), r.id}, {S("FLCONTAB"), S("S")}, {S("DTACONTAB"), day}, {S("NUMGRUPPOGENERATO"), group},
-                   {S("FLSELEZIONE"), S("N")}, {S("CODSES"), c.sessionCode()}});
+            bookings.push_back({ S("CFACCERTAMENTI"), idAcc });
+        generated.emplace_back(r.id, rev);
     }
+    orderHeads.flush();
+    orderDetails.flush();
+    for (const auto& [table, id] : bookings)
+        economic::BookMovement(c, table, { id });
+    MarkGenerated(sql, generated, { day, group, c.sessionCode() });
     return 1;
 }
 

@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace corvan::db {
 
@@ -95,10 +98,9 @@ private:
 
 QVariant OrNull(const QString& text) { return text.isEmpty() ? NullValue() : QVariant(text); }
 
-// The invoice of a slip: the slip code is the body's SIA code (5) followed by the invoice code of the
-// payment slip ("SE" and the invoice's key on 14 digits); the code is matched as the invoices' own
-// view writes it, for a sale invoice with a payment slip.
-std::optional<QVariantList> InvoiceOfSlip(SqlRunner& sql, const QString& slipCode)
+// The invoice key a slip code names: the code is the body's SIA code (5) followed by the invoice code
+// of the payment slip ("SE" and the invoice's key on 14 digits). Nothing for any other code.
+std::optional<qint64> InvoiceKeyOfSlip(const QString& slipCode)
 {
     const QString code = slipCode.mid(5, 16);
     if (code.size() != 16 || !code.startsWith(S("SE")))
@@ -107,7 +109,34 @@ std::optional<QVariantList> InvoiceOfSlip(SqlRunner& sql, const QString& slipCod
     const qint64 id = code.mid(2).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    return sql.firstRow(S("SELECT IDFATT, IDCREDDEB FROM VWPRNCIFATFRECCIA WHERE IDFATT = ? AND CODFATT = ?"), { id, code });
+    return id;
+}
+
+// The invoices of the slips (IDFATT, IDCREDDEB by the slip's code), read in a few statements: a code
+// is matched as the invoices' own view writes it, for a sale invoice with a payment slip.
+QHash<QString, QVariantList> InvoicesOfSlips(SqlRunner& sql, const QStringList& slipCodes)
+{
+    QList<qint64> keys;
+    for (const QString& code : slipCodes)
+        if (const auto id = InvoiceKeyOfSlip(code))
+            keys << *id;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QHash<QString, QVariantList> out;
+    constexpr qsizetype Batch = 500;
+    for (qsizetype from = 0; from < keys.size(); from += Batch) {
+        const qsizetype n = std::min(Batch, keys.size() - from);
+        QVariantList values;
+        for (qsizetype i = 0; i < n; ++i)
+            values << keys.at(from + i);
+        QSqlQuery q
+            = sql.query(S("SELECT IDFATT, IDCREDDEB, CODFATT FROM VWPRNCIFATFRECCIA WHERE IDFATT IN (?%1)")
+                            .arg(S(", ?").repeated(n - 1)),
+                values);
+        while (q.next())
+            out.insert(q.value(2).toString(), { q.value(0), q.value(1) });
+    }
+    return out;
 }
 
 int Import(CallContext& c)
@@ -186,12 +215,18 @@ int Import(CallContext& c)
                "CAUSALE, IMPACCRED, NRCONTOCRED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { year, flow, QDate::currentDate().toString(Qt::ISODate), fileName, slips.size(), declared, lines.size(), OrNull(fileDate),
             valueDate, OrNull(reason), credited, OrNull(account) });
+    QStringList codes;
+    for (const Slip& s : slips)
+        codes << s.code;
+    const QHash<QString, QVariantList> invoices = InvoicesOfSlips(sql, codes);
     for (const Slip& s : slips) {
-        const std::optional<QVariantList> invoice = InvoiceOfSlip(sql, s.code);
-        sql.later(S("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAVALACCR, DTAPAG, IMPBOLLET, ABI, CAB, CODBOLLETT, FLCONTAB, "
+        const auto invoice = invoices.constFind(s.code.mid(5, 16));
+        const bool found = invoice != invoices.cend();
+        sql.later(S("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAVALACCR, DTAPAG, IMPBOLLET, ABI, "
+                    "CAB, CODBOLLETT, FLCONTAB, "
                     "FLCONTABMAN, IDCREDDEB, IDFATT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', ?, ?)"),
             { year, flow, s.num, s.value, s.paid, s.cents, OrNull(s.abi), OrNull(s.cab), OrNull(s.code),
-                invoice ? invoice->at(1) : NullValue(), invoice ? invoice->at(0) : NullValue() });
+                found ? invoice->at(1) : NullValue(), found ? invoice->at(0) : NullValue() });
     }
     sql.flush();
     c.setOutput(S("NUMTRAC"), QString::number(flow));

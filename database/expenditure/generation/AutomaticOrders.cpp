@@ -328,14 +328,14 @@ int Generate(CallContext& c, const Side& s)
     if (rows.empty())
         return c.fail(S("Nessun movimento selezionato per la generazione."));
     // a movement another workstation has in hand is left to it
-    std::vector<chain::Link> links;
+    QVariantList movements;
     QSet<qint64> seen;
     for (const Picked& p : rows)
         if (!seen.contains(p.id.toLongLong())) {
             seen.insert(p.id.toLongLong());
-            links.push_back(chain::Movement(c, s.movement, p.id));
+            movements << p.id;
         }
-    chain::RefuseHeldByOthers(c, links);
+    chain::RefuseHeldByOthers(c, chain::Movements(c, s.movement, movements));
     const QString subject = c.text(S("OGGETTO")).trimmed();
     QHash<qint64, qint64> destinedLeft;
     for (const Picked& p : rows) {
@@ -366,6 +366,9 @@ int Generate(CallContext& c, const Side& s)
     const Table& details = *FindTable(s.orderDetails);
     std::vector<generation::Provisional> made;
     made.reserve(rows.size());
+    // many rows to a statement: nothing below reads them before the check after the last
+    RowInserts heads(sql, orders), lines(sql, details);
+    RowUpdates picked(sql, *FindTable(kSelectionRows), S("IDGENMANDREV"));
     for (const Picked& p : rows) {
         const qint64 id = key++;
         const QString text = subject.isEmpty() ? p.subject : subject;
@@ -387,11 +390,14 @@ int Generate(CallContext& c, const Side& s)
             detail.insert(S("NUMPAG"), p.numPag);
             detail.insert(S("IDTIPOPAG"), p.payType);
         }
-        InsertRow(sql, orders, head);
-        InsertRow(sql, details, detail);
-        sql.later(S("UPDATE CFGENMANDREVAUTSC SET IDORD = ? WHERE IDGENMANDREV = ?"), {id, p.row});
+        heads.add(head);
+        lines.add(detail);
+        picked.add({ { S("IDGENMANDREV"), p.row }, { S("IDORD"), id } });
         made.push_back({id, year, last});
     }
+    heads.flush();
+    lines.flush();
+    picked.flush();
     // read once more with the orders written: none may have gone below zero
     const QString check = S("SELECT COUNT(*) FROM CFGENMANDREVAUTSC g JOIN %1 d ON d.%2 = g.IDMOV AND d.%3 = g.NUMDETT "
                             "WHERE g.CODSES = ? AND g.FLSE = ? AND g.IDORD IS NOT NULL AND %4 < 0")

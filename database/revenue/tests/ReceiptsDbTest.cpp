@@ -377,6 +377,51 @@ TEST_F(ReceiptsDb, GenerationMakesOneOrderPerReceiptAndListsThemForTheSession)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM %1").arg(list.values.last())), 3);
 }
 
+// The orders and the marks of a large generation are written many to a statement: each receipt still
+// gets the order of its own amount, numbered in the receipts' order, and its line that order.
+TEST_F(ReceiptsDb, AGenerationOfManyReceiptsGivesEachItsOwnOrderAndMarksItsLines)
+{
+    constexpr int Receipts = 130;
+    QStringList records;
+    for (int n = 1; n <= Receipts; ++n)
+        records << Record(2026, 500 + n, QString(), 100 * n, S("20260310"), S("BONIFICO"));
+    stage(records);
+    ASSERT_EQ(import().result, 1);
+    const int last = count(S("SELECT MAX(NUMREV) FROM CFREVERSALI WHERE ESER = 2026"));
+    for (int n = 1; n <= Receipts; ++n) {
+        const int id = receipt(500 + n);
+        setDebtor(id);
+        ASSERT_EQ(
+            link(id, QString(), QString(), S("9202"), QString(), QString::number(n), S("Canone")).result, 1);
+        ASSERT_EQ(mark(id).result, 1);
+    }
+    const CallResult gen = call(kPk, S("fnGeneraAccRev"), { S("20/03/2026"), S("E"), QString(), kSes });
+    ASSERT_EQ(gen.result, 1) << gen.errDiag.toStdString();
+
+    QStringList got, expected;
+    QSqlQuery q
+        = SqlRunner(body->connection())
+              .query(
+                  S("SELECT r.NUMQUIET, o.NUMREV, o.IMPINI, r.FLCONTAB, r.FLSELEZIONE FROM CTRILEVREGOL021 r "
+                    "JOIN CTACCPEGRILREGOL021 x ON x.IDRILEVREGOL = r.IDRILEVREGOL JOIN CFREVERSALI o ON "
+                    "o.IDREV = x.IDREV "
+                    "WHERE r.NUMQUIET > 500 ORDER BY r.NUMQUIET"));
+    while (q.next())
+        got << S("%1 %2 %3 %4%5")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toString(), q.value(4).toString());
+    for (int n = 1; n <= Receipts; ++n)
+        expected << S("%1 %2 %3 SN").arg(500 + n).arg(last + n).arg(100 * n);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(
+        count(S("SELECT COUNT(*) FROM CTRILEVREGOL021 WHERE NUMQUIET > 500 AND DTACONTAB = '2026-03-20'")),
+        Receipts);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFDETTREVERSALI d JOIN CFREVERSALI o ON o.IDREV = d.IDREV WHERE "
+                      "o.DTAREV = '2026-03-20' "
+                      "AND d.IMPINI = o.IMPINI")),
+        Receipts);
+}
+
 TEST_F(ReceiptsDb, ReceiptsDrawingOnOneAssessmentTakeWhatTheEarlierOnesLeft)
 {
     importThree();

@@ -102,6 +102,59 @@ TEST_F(FrecciaDbTest, AFaultyOrRepeatedFileIsRefusedWholeNamingItsLine)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA")), S("3"));
 }
 
+// The invoices of a flow are looked up a few hundred at a time: a slip is tied whichever lot its
+// invoice falls in, twice when two slips pay it, and never to an invoice its code does not name as a
+// sale invoice with a payment slip.
+TEST_F(FrecciaDbTest, EverySlipOfALargeFlowIsTiedOnlyToTheSaleInvoiceWithAPaymentSlipItsCodeNames)
+{
+    const qint64 sale = value(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'V'")).toLongLong();
+    const qint64 purchase = value(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'A'")).toLongLong();
+    const auto invoice = [&](qint64 id, qint64 type, const char* slip) {
+        insert(S("CIFATTURE"),
+            { { S("IDFATT"), id }, { S("IDTIPDOC"), type }, { S("ESER"), 2025 }, { S("NUMPROT"), id },
+                { S("NUMFAT"), S("G%1").arg(id) }, { S("DTAFAT"), S("2025-02-01") },
+                { S("DTAREG"), S("2025-02-02") }, { S("IMPFATT"), qint64(100) },
+                { S("IDCREDDEB"), subject.toLongLong() }, { S("FLSPESECALC"), S(slip) },
+                { S("FLACQVEN"), type == sale ? S("V") : S("A") } });
+    };
+    invoice(7003, sale, "N"); // no payment slip
+    invoice(7004, purchase, "S"); // not a sale
+    invoice(9000, sale, "S"); // looked up after 500 other codes
+    const struct {
+        const char* name;
+        QString line;
+        const char* tied;
+    } cases[] = {
+        { "a sale invoice with a slip", Slip(1, "20250310", 100, 7001), "7001" },
+        { "the same invoice paid again", Slip(2, "20250310", 100, 7001), "7001" },
+        { "an invoice in a later lot", Slip(3, "20250310", 100, 9000), "9000" },
+        { "an invoice without a payment slip", Slip(4, "20250310", 100, 7003), "-" },
+        { "a purchase invoice", Slip(5, "20250310", 100, 7004), "-" },
+        { "a code that is no invoice code", QString(Slip(6, "20250310", 100, 7002)).replace(55, 2, S("XE")),
+            "-" },
+    };
+    QStringList body;
+    for (const auto& c : cases)
+        body << c.line;
+    constexpr int Unknown = 520;
+    for (int i = 1; i <= Unknown; ++i)
+        body << Slip(6 + i, "20250310", 100, 8000 + i);
+    const int count = int(body.size());
+    QStringList lines { Header("FRECCIAGRANDE.TXT", "20250318", "20250320", 100 * count) };
+    lines << body << Trailer(count + 2, count, 100 * count);
+    const CallResult r = import(lines);
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QStringList got = slips();
+    ASSERT_EQ(got.size(), count);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(got.at(i), S("%1:N:%2").arg(i + 1).arg(S(cases[i].tied)));
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA WHERE IDFATT IS NOT NULL")), S("3"));
+    // the customer of a tied slip is its invoice's, of the others none
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA WHERE IDCREDDEB IS NOT NULL")), S("3"));
+}
+
 TEST_F(FrecciaDbTest, ASlipIsBookedWhenItsInvoicesOrdersCoverItAndABookingByHandStaysAsItWasSet)
 {
     ASSERT_EQ(import(Flow()).result, 1);
