@@ -9,6 +9,10 @@
 //   Upd: fnBenchVoceUpd (checks the lock, writes, releases) on a row this session locked just before,
 //        against a prepared UPDATE in its own transaction; the lock (fnBenchVoceRLkDph) is timed apart
 //        and shown as lock_us, with the ratio of the whole cycle.
+//   Sessions<N> (PostgreSQL): N sessions, each on a connection of its own, insert into the one table
+//        at once; the time is that of one insert of all (the run's time over its inserts), against
+//        one session alone inserting just before (bare_us); ins_per_s the throughput of all, speedup
+//        the throughput over one session's.
 // Call and bare statement alternate within each iteration, so that both meet the same load. The
 // time is the call's; the counters: bare_us, ratio (call / bare) and rt, the round trips of one
 // call (SqlRoundTrips).
@@ -26,11 +30,16 @@
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace corvan;
 using namespace corvan::db;
+
+int Calls = 10000; // --size: the calls of each benchmark
 
 namespace {
 
@@ -88,6 +97,8 @@ public:
     }
 
     QSqlDatabase db() const { return QSqlDatabase::database(Conn, false); }
+    const ServerSettings& settings() const { return m_settings; }
+    const QString& user() const { return m_user; }
     const QString& session() const { return m_session; }
     TCVStoredProc proc() const { return TCVStoredProc(Conn, m_user); }
 
@@ -403,6 +414,69 @@ void runUpd(benchmark::State& state, ServerSettings settings)
     state.SetItemsProcessed(state.iterations());
 }
 
+// `sessions` sessions inserting `each` rows each at once, each on a connection of its own; the wall
+// time of all, or nothing when a call failed.
+std::optional<Clock::duration> insertAtOnce(const BenchBody& body, int sessions, int each)
+{
+    std::vector<QString> codes;
+    for (int i = 0; i < sessions; ++i)
+        codes.push_back(QString::number(
+            OpenUserSession(body.db(), QStringLiteral("ADMIN"), QStringLiteral("BENCH%1").arg(i))));
+    std::barrier start(sessions + 1);
+    std::atomic<bool> failed { false };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < sessions; ++i)
+        threads.emplace_back([&, i] {
+            const QString conn = QStringLiteral("bench_session_%1").arg(i);
+            {
+                QSqlDatabase db = OpenBodyConnection(body.settings(), body.user(), conn);
+                start.arrive_and_wait();
+                for (int n = 0; n < each && !failed; ++n) {
+                    const CallResult r = ExecuteCall(db, body.user(), QStringLiteral("pkBench"),
+                        QStringLiteral("fnBenchVoceIns"),
+                        { Desc.arg(n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"),
+                            QStringLiteral("S"), codes[size_t(i)], QString() });
+                    if (r.result != 1)
+                        failed = true;
+                }
+            }
+            CloseConnection(conn);
+        });
+    start.arrive_and_wait();
+    const auto t0 = Clock::now();
+    for (std::thread& t : threads)
+        t.join();
+    const auto took = Clock::now() - t0;
+    for (const QString& code : codes)
+        CloseUserSession(body.db(), code.toLongLong());
+    if (failed)
+        return std::nullopt;
+    return took;
+}
+
+void runSessions(benchmark::State& state, ServerSettings settings, int sessions)
+{
+    BenchBody body(std::move(settings));
+    const int each = std::max(1, Calls / sessions);
+    double figureUs = 0, aloneUs = 0;
+    for (auto _ : state) {
+        // one session alone, then all of them, under the same load of the machine
+        const auto alone = insertAtOnce(body, 1, each);
+        const auto all = insertAtOnce(body, sessions, each);
+        if (!alone || !all) {
+            state.SkipWithError("an insert failed");
+            return;
+        }
+        aloneUs = micros(*alone) / double(each);
+        figureUs = micros(*all) / double(each * sessions);
+        state.SetIterationTime(figureUs / 1e6);
+    }
+    state.counters["bare_us"] = aloneUs;
+    state.counters["ratio"] = figureUs / aloneUs;
+    state.counters["ins_per_s"] = 1e6 / figureUs;
+    state.counters["speedup"] = aloneUs / figureUs;
+}
+
 ServerSettings sqlite()
 {
     ServerSettings s;
@@ -425,10 +499,12 @@ void BM_BareInsSqlite(benchmark::State& state)
 void BM_EntityUpdSqlite(benchmark::State& state) { runUpd(state, sqlite()); }
 void BM_EntityInsPostgres(benchmark::State& state) { runIns(state, postgres()); }
 void BM_EntityUpdPostgres(benchmark::State& state) { runUpd(state, postgres()); }
+void BM_EntityInsSessionsPostgres(benchmark::State& state)
+{
+    runSessions(state, postgres(), int(state.range(0)));
+}
 
 } // namespace
-
-int Calls = 10000; // --size: the calls of each benchmark
 
 int main(int argc, char** argv)
 {
@@ -443,6 +519,12 @@ int main(int argc, char** argv)
         if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST")) {
             add("BM_EntityInsPostgres", BM_EntityInsPostgres);
             add("BM_EntityUpdPostgres", BM_EntityUpdPostgres);
+            for (const int sessions : { 1, 4, 8 })
+                benchmark::RegisterBenchmark("BM_EntityInsSessionsPostgres", BM_EntityInsSessionsPostgres)
+                    ->Arg(sessions)
+                    ->Unit(benchmark::kMicrosecond)
+                    ->Iterations(1)
+                    ->UseManualTime();
         }
     });
 }

@@ -87,9 +87,13 @@ void RunInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& wo
 }
 
 namespace {
-// The call itself; `committing` is set while its transaction is being committed.
-CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args, bool& committing)
+// The call itself; `committing` is set while its transaction is being committed. With `oneExchange`
+// the function may condition its write instead of waiting for the checks (CallContext::oneExchange);
+// `again` is set when that write wrote nothing: the call is to be made again the usual way.
+CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn,
+    const QStringList& args, bool& committing, bool oneExchange, bool& again)
 {
+    again = false;
     if (args.size() > int(fn.params.size()))
         throw DbError(QStringLiteral("%1 ha %2 parametri: ne sono stati passati %3")
                           .arg(fn.qualifiedName())
@@ -97,8 +101,14 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
                           .arg(args.size()));
     SqlRunner sql(db);
     CallResult out;
-    // what another session that waits behind this call is told it runs
-    Transaction tx(sql, RunningCallName(fn.qualifiedName()));
+    // A connection that the server ended since the last call is found here, so that the call sent
+    // whole with its commit is not taken for one whose outcome is unknown.
+    oneExchange = oneExchange && sql.pipelines() && !TransactionOpen(db) && !ServerSpokeWhileIdle(db);
+    // what another session that waits behind this call is told it runs: set by the session's check
+    // when there is one, a statement fewer
+    const QString callName = RunningCallName(fn.qualifiedName());
+    const bool namedBySession = sql.pipelines() && fn.sessionIndex() >= 0 && !TransactionOpen(db);
+    Transaction tx(sql, namedBySession ? QString() : callName);
     QElapsedTimer clock;
     clock.start();
     std::vector<QVariant> values(fn.params.size());
@@ -110,6 +120,7 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
                 values[i] = ConvertInput(fn.params[i], args[int(i)]);
         }
         ctx = std::make_unique<CallContext>(sql, fn, bodyUser, values);
+        ctx->setOneExchange(oneExchange);
         const int si = fn.sessionIndex();
         if (si >= 0) {
             const QVariant code = values[size_t(si)];
@@ -119,9 +130,16 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
             // function reads any answer or sends anything that may write.
             const qint64 session = code.toLongLong();
             ctx->setSessionCode(session);
-            const SqlRunner::Pending asked = AskSession(sql, session);
+            const bool holding = namedBySession && !fn.insertsInto.isEmpty();
+            const SqlRunner::Pending asked = AskSession(
+                sql, session, namedBySession ? callName : QString(), holding ? fn.insertsInto : QString());
+            if (holding)
+                ctx->setHoldsInsertTable();
             CallContext* context = ctx.get();
             sql.whenAnswered(asked, [&sql, context, session, asked] {
+                // a conditioned write judged it itself: when it wrote nothing the call is made again
+                if (context->conditioned())
+                    return;
                 const auto s = SessionFrom(sql, session, asked);
                 if (!s)
                     throw Refusal(QStringLiteral("La sessione %1 non è aperta: rientrare nel programma").arg(session));
@@ -131,7 +149,7 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
         // The session's verdict comes before the function's own, as when it was checked first: a
         // function that asked the server nothing (or refused before it did) waits for it here.
         auto judgeSession = [&] {
-            if (ctx->hasSession() && !ctx->sessionChecked())
+            if (ctx->hasSession() && !ctx->sessionChecked() && !ctx->conditioned())
                 sql.flush();
         };
         try {
@@ -162,6 +180,10 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
         committing = true;
         tx.commit();
         committing = false;
+        if (ctx && !ctx->wroteAsConditioned()) {
+            again = true;
+            return out;
+        }
     } else {
         tx.rollback();
     }
@@ -181,7 +203,11 @@ CallResult callOnce(QSqlDatabase db, const QString& bodyUser, const StoredFuncti
 {
     bool committing = false;
     try {
-        return runCall(db, bodyUser, fn, args, committing);
+        bool again = false;
+        CallResult out = runCall(db, bodyUser, fn, args, committing, true, again);
+        if (again)
+            out = runCall(db, bodyUser, fn, args, committing, false, again);
+        return out;
     } catch (const ConnectionLostError&) {
         throw;
     } catch (const BusyError& e) {

@@ -16,11 +16,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <sqlite3.h>
-#include <vector>
 #include <fcntl.h>
+#include <poll.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvan::db {
 
@@ -378,6 +379,15 @@ bool ConnectionLostAfterFailure(const QSqlDatabase& db)
     // connection was: reading what is left tells.
     PQconsumeInput(pg);
     return PQstatus(pg) == CONNECTION_BAD;
+}
+
+bool ServerSpokeWhileIdle(const QSqlDatabase& db)
+{
+    PGconn* pg = EngineOf(db) == EngineKind::PostgreSQL ? pg::HandleOf(db) : nullptr;
+    if (!pg || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return false;
+    pollfd p { PQsocket(pg), POLLIN, 0 };
+    return ::poll(&p, 1, 0) > 0;
 }
 
 void Reconnect(QSqlDatabase db)

@@ -82,6 +82,9 @@ private:
 bool ConnectionLost(const QSqlDatabase& db);
 // The same after a statement failed: reads what the server sent last, to learn whether it was the end.
 bool ConnectionLostAfterFailure(const QSqlDatabase& db);
+// PostgreSQL: the server sent something on the connection while it was idle, as it does before it
+// ends the connection (false otherwise, and on SQLite); nothing is read.
+bool ServerSpokeWhileIdle(const QSqlDatabase& db);
 // Opens a lost connection again as it was opened here (search_path, read-only transactions, statement
 // cache), under the same name; throws ConnectionLostError (Reconnecting) when the server is not back.
 void Reconnect(QSqlDatabase db);

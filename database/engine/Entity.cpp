@@ -164,19 +164,32 @@ constexpr qsizetype MaxUpdateRows = 100;
 } // namespace
 
 namespace {
-// The INSERT of one row of `names` into `table`: the last one made for the table is kept, since a
-// table's rows are nearly always written with the same columns.
+// Statements of one row of a table by the columns written: the last one made for each table is kept,
+// since a table's rows are nearly always written with the same columns.
+class LastStatements
+{
+public:
+    QString of(const Table& table, const QStringList& names, const std::function<QString()>& make)
+    {
+        QMutexLocker lock(&m_mutex);
+        auto& [columns, text] = m_last[&table];
+        if (text.isEmpty() || columns != names) {
+            columns = names;
+            text = make();
+        }
+        return text;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<const Table*, std::pair<QStringList, QString>> m_last;
+};
+
+// The INSERT of one row of `names` into `table`.
 QString oneRowInsertSql(const Table& table, const QStringList& names)
 {
-    static QMutex mutex;
-    static QHash<const Table*, std::pair<QStringList, QString>> last;
-    QMutexLocker lock(&mutex);
-    auto& [columns, text] = last[&table];
-    if (text.isEmpty() || columns != names) {
-        columns = names;
-        text = insertSql(table.name(), names, 1);
-    }
-    return text;
+    static LastStatements made;
+    return made.of(table, names, [&] { return insertSql(table.name(), names, 1); });
 }
 } // namespace
 
@@ -352,6 +365,35 @@ void RowUpdates::write(qsizetype rows)
     m_keys.remove(0, rows);
     m_values.erase(m_values.begin(), m_values.begin() + rows);
 }
+
+namespace
+{
+// PostgreSQL: the INSERT of one row of `names` whose key `key` the engine's sequence `seq` gives,
+// written only while the call's session is open and was seen within the touch interval (so that the
+// session's check would neither touch nor end it) and no other open session holds the whole table:
+// the checks a call makes before it writes, made by the statement itself. Returns the key; no row
+// when it wrote nothing. Its values are cast, as an INSERT ... SELECT does not type them.
+QString conditionedInsertSql(
+    const Table& table, const QStringList& names, const QString& key, const QString& seq)
+{
+    static LastStatements made;
+    return made.of(table, names, [&] {
+        QStringList values;
+        for (const QString& n : names) {
+            const Column* c = table.find(n);
+            if (!c)
+                c = table.find(n.left(n.indexOf(QLatin1String("__"))));
+            values << QStringLiteral("CAST(? AS %1)").arg(c ? castType(*c) : QStringLiteral("TEXT"));
+        }
+        return QStringLiteral(
+            "INSERT INTO %1 (%2, %3) SELECT %4, nextval('%5') WHERE EXISTS (SELECT 1 FROM CFSESSIONI "
+            "WHERE CODSESSIONE = ? AND DTAFINE IS NULL AND DTAULTIMO >= ?) AND NOT EXISTS (SELECT 1 FROM "
+            "CFLOCKS l JOIN CFSESSIONI s ON s.CODSESSIONE = l.CODSESSIONE WHERE l.TABELLA = ? AND "
+            "l.CHIAVE = '*' AND l.CODSESSIONE <> ? AND s.DTAFINE IS NULL) RETURNING %3")
+            .arg(table.name(), names.join(QStringLiteral(", ")), key, values.join(QStringLiteral(", ")), seq);
+    });
+}
+} // namespace
 
 Entity::Entity(const QString& package, const QString& name, const Table& table)
     : m_package(package)
@@ -556,10 +598,33 @@ void Entity::registerFunctions()
         std::vector<Param> ps = valueParams(cols);
         ps.push_back(SessionParam());
         ps.push_back(Out(QStringLiteral("CHIAVE")));
-        RegisterFunction(m_package, fn + QStringLiteral("Ins"), ps, [=](CallContext& c) {
+        const bool conditionable = generated && keys.size() == 1 && checks.empty();
+        StoredFunction& f = RegisterFunction(m_package, fn + QStringLiteral("Ins"), ps, [=](CallContext& c) {
             QVariantHash vals = readValues(c, cols);
+            // the whole call in one exchange: the checks made by the INSERT itself
+            if (const QString seq
+                = conditionable && c.oneExchange() ? KeySequenceName(table->name()) : QString();
+                !seq.isEmpty() && c.sql().sequenceExists(seq)) {
+                stampValues(c, vals);
+                QStringList names;
+                QVariantList binds;
+                for (auto& [n, v] : insertedValues(c.sql(), *table, vals)) {
+                    names << n;
+                    binds << std::move(v);
+                }
+                binds << c.sessionCode() << UtcTimestamp(-(SessionTouchSeconds - 5)) << table->name()
+                      << c.sessionCode();
+                if (!c.holdsInsertTable())
+                    HoldAgainstWholeTableLock(c.sql(), table->name());
+                c.writtenOnlyIf(
+                    c.sql().ask(conditionedInsertSql(*table, names, keys.constLast(), seq), binds),
+                    [&c](const SqlRunner::Pending& written) {
+                        c.setOutput(QStringLiteral("CHIAVE"), written.scalar().toString());
+                    });
+                return 1;
+            }
             // the lock checks and the new key in one exchange
-            const LockCheck whole(c.sql(), table->name(), QStringLiteral("*"));
+            const LockCheck whole(c.sql(), table->name(), QStringLiteral("*"), LockIntent::Insert);
             const SqlRunner::Pending id = generated ? AskNewKey(c.sql(), table->name()) : SqlRunner::Pending();
             whole.refuseHeldByOthers(c.sessionCode());
             if (generated)
@@ -578,6 +643,7 @@ void Entity::registerFunctions()
             c.setOutput(QStringLiteral("CHIAVE"), keyValues.constLast().toString());
             return 1;
         });
+        f.insertsInto = table->name();
     }
     // Upd: keys..., values..., session code.
     {

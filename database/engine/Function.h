@@ -74,6 +74,9 @@ struct StoredFunction {
     // Run once more on a new connection when the first found it lost before committing: only for what
     // does the same done twice (a log-out).
     bool repeatAfterLoss = false;
+    // A table the function inserts into: on PostgreSQL the session's check keeps the whole table's
+    // lock from being taken until the call ends (HoldAgainstWholeTableLock), a statement fewer.
+    QString insertsInto;
 
     // Declarations of the lock use; return the function for chaining.
     StoredFunction& underHeldLock(const QString& note = QString());
@@ -169,6 +172,35 @@ public:
     void setSessionCode(qint64 code) { m_session.code = code; }
     bool sessionChecked() const { return m_sessionChecked; }
 
+    // PostgreSQL, a call of its own (not inside another): the function may send its one write with
+    // the call's first statements and the commit, in one exchange, the write conditioned in SQL on
+    // what the engine would have checked first (the session fresh and open, no other session's lock).
+    bool oneExchange() const { return m_oneExchange; }
+    void setOneExchange(bool one) { m_oneExchange = one; }
+    // Declares such a write: `written` (sent with ask()) returns a row when it wrote, and `then` reads
+    // it after the commit. When it wrote nothing the call is made again the usual way, each check
+    // read and judged before anything is written; so the session's check waits for that.
+    void writtenOnlyIf(const SqlRunner::Pending& written, std::function<void(const SqlRunner::Pending&)> then)
+    {
+        m_written = written;
+        m_onWritten = std::move(then);
+    }
+    bool conditioned() const { return m_written.has_value(); }
+    // The function's insertsInto table is held against its whole-table lock (by the session's check).
+    bool holdsInsertTable() const { return m_holdsInsertTable; }
+    void setHoldsInsertTable() { m_holdsInsertTable = true; }
+    // After the commit: whether the conditioned write wrote (its `then` done); true without one.
+    bool wroteAsConditioned()
+    {
+        if (!m_written)
+            return true;
+        if (!m_written->exists())
+            return false;
+        if (m_onWritten)
+            m_onWritten(*m_written);
+        return true;
+    }
+
     qint64 nextId(const QString& sequence);
     // A view for this session only: `selectSql` may name the session as :CODSESSIONE. The view is
     // called baseName_<session code>, replaced when it exists, and dropped by fnDropVw or log-out.
@@ -188,6 +220,10 @@ private:
     QString m_errDiag, m_warning, m_alert;
     SessionInfo m_session;
     bool m_sessionChecked = false;
+    bool m_oneExchange = false;
+    bool m_holdsInsertTable = false;
+    std::optional<SqlRunner::Pending> m_written;
+    std::function<void(const SqlRunner::Pending&)> m_onWritten;
 };
 
 // Refuses (Refusal) an amount beyond the program's limit (Amount::MaxCents, either sign), naming

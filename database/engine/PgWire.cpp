@@ -288,6 +288,19 @@ void Link::dropQueued()
     beginQueued = false;
 }
 
+bool Link::dropBeginForImplicit()
+{
+    if (!beginQueued || m_queue.empty() || !m_queue.front().direct
+        || m_queue.front().sql != QLatin1String("BEGIN"))
+        return false;
+    for (size_t i = 1; i < m_queue.size(); ++i)
+        if (m_queue[i].direct)
+            return false;
+    m_queue.erase(m_queue.begin());
+    beginQueued = false;
+    return true;
+}
+
 void Link::whenAnswered(std::shared_ptr<Answer> answer, std::function<void()> check)
 {
     if (answer->done)

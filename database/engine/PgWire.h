@@ -80,6 +80,10 @@ public:
     void run();
     // Forgets what is queued (a transaction rolled back before it sent anything).
     void dropQueued();
+    // The transaction's BEGIN still queued and nothing after it but prepared statements: drops the
+    // BEGIN, so that the queue runs as the implicit transaction of one pipeline (committed at its end);
+    // false, leaving the queue as it is, otherwise (a savepoint needs a block of its own).
+    bool dropBeginForImplicit();
     // Runs `check` once `answer` has come (in run(), after the whole pipeline is read).
     void whenAnswered(std::shared_ptr<Answer> answer, std::function<void()> check);
     bool checking() const { return !m_checks.empty(); }

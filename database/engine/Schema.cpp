@@ -627,6 +627,33 @@ bool actAsSchemaOwner(SqlRunner& sql)
     return true;
 }
 
+// PostgreSQL: the sequence of each table that keeps its own keys, raised past the keys it has and the
+// value its row of CFSEQUENZE gave until then (a body made before the sequences were).
+void createKeySequences(SqlRunner& sql, const std::vector<Module*>& mods)
+{
+    if (!sql.isPostgres())
+        return;
+    std::vector<std::pair<const Table*, QString>> made;
+    for (Module* m : mods)
+        for (const Table& t : m->tables())
+            if (const QString seq = KeySequenceName(t.name());
+                !seq.isEmpty() && t.primaryKeyColumns().size() == 1) {
+                sql.execDirect(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1").arg(seq));
+                made.emplace_back(&t, seq);
+            }
+    sql.schemaChanged();
+    for (const auto& [t, seq] : made) {
+        const qint64 highest
+            = sql.scalar(
+                     QStringLiteral("SELECT GREATEST((SELECT COALESCE(MAX(%1), 0) FROM %2), "
+                                    "(SELECT COALESCE(MAX(VALORE), 0) FROM CFSEQUENZE WHERE NOMESEQ = ?))")
+                         .arg(t->primaryKeyColumns().first(), t->name()),
+                     { t->name() })
+                  .toLongLong();
+        RaiseKeySequence(sql, t->name(), highest);
+    }
+}
+
 // Back to the role that runs the tool: making roles and taking functions from PUBLIC are its rights.
 void actAsRunner(SqlRunner& sql) { sql.execDirect(QStringLiteral("SET LOCAL ROLE NONE")); }
 
@@ -678,6 +705,7 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
         for (const Table& t : m->tables())
             for (const QString& trigger : TableSequenceTriggersSql(sql.engine(), t))
                 sql.execDirect(trigger);
+    createKeySequences(sql, mods);
     sql.schemaChanged();
 
     QHash<QString, int> stored;

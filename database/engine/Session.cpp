@@ -30,12 +30,29 @@ QString aliveThreshold(SqlRunner& sql) { return UtcTimestamp(-qint64(SessionTime
 // unseen session tries for (exclusive): a session whose call runs is never ended under it.
 QString sessionLockKey(qint64 code) { return QStringLiteral(".CFSESSIONI.%1").arg(code); }
 
-// Serialises the lock checks of one table between connections until the transaction ends.
+// The advisory key of the whole table on PostgreSQL: held shared by the writers that check the whole
+// table's lock (inserts, the row locks) and exclusive by the one who takes that lock.
+QString wholeTableKey(const QString& table)
+{
+    return QStringLiteral(".TABELLA.") + table;
+}
+
+void holdTableShared(SqlRunner& sql, const QString& table)
+{
+    if (sql.isPostgres())
+        sql.ask(QStringLiteral("SELECT pg_advisory_xact_lock_shared(hashtext(current_schema() || ?))"),
+            { wholeTableKey(table) });
+}
+
+// Serialises the lock checks of one table between connections until the transaction ends (the whole
+// table's key first, as everyone takes it: no two orders to wait in).
 void serialiseTable(SqlRunner& sql, const QString& table)
 {
     // nothing to keep apart on SQLite: its key is not even made there
-    if (sql.isPostgres())
+    if (sql.isPostgres()) {
+        holdTableShared(sql, table);
         SerialiseOn(sql, QStringLiteral(".CFLOCKS.") + table);
+    }
 }
 
 QString holderText(const LockHolder& h)
@@ -256,6 +273,9 @@ void declareEngine()
             if (!FindTable(table))
                 return c.fail(QStringLiteral("Tabella sconosciuta: '%1'").arg(c.text(QStringLiteral("NOMETABELLA"))));
             SqlRunner& sql = c.sql();
+            // no insert nor row lock of the table runs meanwhile
+            if (sql.isPostgres())
+                SerialiseOn(sql, wholeTableKey(table));
             serialiseTable(sql, table);
             // read before the locks: nothing else may run on the connection while they are read
             AliveSince since(sql, aliveThreshold(sql));
@@ -417,14 +437,30 @@ void EndSession(QSqlDatabase db, qint64 code)
     RunRepeatableInTransaction(db, [&](SqlRunner& sql) { EndSession(sql, code); });
 }
 
-SqlRunner::Pending AskSession(SqlRunner& sql, qint64 code)
+SqlRunner::Pending AskSession(
+    SqlRunner& sql, qint64 code, const QString& callName, const QString& insertTable)
 {
     static const QString pg = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
                                              "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI "
                                              "WHERE CODSESSIONE = ?");
+    static const QString named
+        = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
+                         "set_config('application_name', ?, true) FROM CFSESSIONI WHERE CODSESSIONE = ?");
     static const QString lite = QStringLiteral(
         "SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA FROM CFSESSIONI WHERE CODSESSIONE = ?");
-    return sql.isPostgres() ? sql.ask(pg, { sessionLockKey(code), code }) : sql.ask(lite, { code });
+    static const QString holding
+        = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
+                         "set_config('application_name', ?, true), "
+                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) "
+                         "FROM CFSESSIONI WHERE CODSESSIONE = ?");
+    if (!sql.isPostgres())
+        return sql.ask(lite, { code });
+    if (!insertTable.isEmpty())
+        return sql.ask(holding, { sessionLockKey(code), callName, wholeTableKey(insertTable), code });
+    return callName.isEmpty() ? sql.ask(pg, { sessionLockKey(code), code })
+                              : sql.ask(named, { sessionLockKey(code), callName, code });
 }
 
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code) { return SessionFrom(sql, code, AskSession(sql, code)); }
@@ -471,9 +507,12 @@ int SessionTimeoutMinutes(SqlRunner& sql)
 
 namespace {
 // The key column of each table declared with DeclareTableSequence, by table (= sequence) name.
+struct TableSequence {
+    QString key, sequence; // the key column; the engine's sequence (PostgreSQL)
+};
 struct TableSequences {
     QMutex mutex;
-    QHash<QString, QString> keys;
+    QHash<QString, TableSequence> keys;
 };
 
 TableSequences& tableSequences()
@@ -486,7 +525,7 @@ QString tableSequenceKey(const QString& sequence)
 {
     TableSequences& t = tableSequences();
     QMutexLocker lock(&t.mutex);
-    return t.keys.value(sequence);
+    return t.keys.value(sequence).key;
 }
 
 QString sequenceTrigger(const QString& table, bool onDelete)
@@ -505,7 +544,9 @@ void DeclareTableSequence(const Table& table, const QString& keyColumn)
 {
     TableSequences& t = tableSequences();
     QMutexLocker lock(&t.mutex);
-    t.keys.insert(table.name(), CheckIdentifier(keyColumn.toUpper(), QStringLiteral("colonna")));
+    t.keys.insert(table.name(),
+        { CheckIdentifier(keyColumn.toUpper(), QStringLiteral("colonna")),
+            CheckIdentifier(QStringLiteral("SQ_") + table.name().left(60), QStringLiteral("sequenza")) });
 }
 
 QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table)
@@ -525,12 +566,81 @@ QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table)
             + raise };
 }
 
+QString KeySequenceName(const QString& table)
+{
+    TableSequences& t = tableSequences();
+    QMutexLocker lock(&t.mutex);
+    // the names are upper case and so are nearly all asked for: no copy for those
+    auto it = t.keys.constFind(table);
+    if (it == t.keys.constEnd())
+        it = t.keys.constFind(table.toUpper());
+    return it == t.keys.constEnd() ? QString() : it->sequence;
+}
+
+namespace
+{
+// The engine's sequence of a table that keeps its own, where the schema has it (PostgreSQL).
+QString pgKeySequence(SqlRunner& sql, const QString& name)
+{
+    if (!sql.isPostgres())
+        return QString();
+    const QString seq = KeySequenceName(name);
+    return !seq.isEmpty() && sql.sequenceExists(seq) ? seq : QString();
+}
+
+// The value the sequence gave last (0 before its first).
+qint64 sequenceValue(SqlRunner& sql, const QString& seq)
+{
+    return sql
+        .scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END FROM %1")
+                    .arg(seq))
+        .toLongLong();
+}
+
+// `count` consecutive keys of the engine's sequence: taken one by one, which no other session's key
+// can fall among unless it was taken at the same instant (then they are taken again, the first ones
+// left as a gap, harmless for keys). Nothing waits for anyone.
+qint64 reserveFromSequence(SqlRunner& sql, const QString& seq, qint64 count)
+{
+    static const QString take = QStringLiteral(
+        "SELECT MIN(v), MAX(v) FROM (SELECT nextval(CAST(? AS regclass)) AS v FROM generate_series(1, ?)) x");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const auto row = sql.firstRow(take, { seq, count });
+        if (row && row->value(1).toLongLong() - row->value(0).toLongLong() + 1 == count)
+            return row->value(0).toLongLong();
+    }
+    throw DbError(
+        QStringLiteral("Impossibile riservare %1 chiavi consecutive di %2: riprovare").arg(count).arg(seq));
+}
+} // namespace
+
+void RaiseKeySequence(SqlRunner& sql, const QString& table, qint64 value)
+{
+    const QString seq = pgKeySequence(sql, table.toUpper());
+    if (seq.isEmpty())
+        return;
+    const qint64 missing = value - sequenceValue(sql, seq);
+    if (missing <= 0)
+        return;
+    // Taken up to the value, the sequence only moves on, whatever other sessions take meanwhile; a
+    // jump too long for that is set at once.
+    constexpr qint64 Taken = 100000;
+    if (missing <= Taken)
+        sql.scalar(QStringLiteral("SELECT MAX(nextval(CAST(? AS regclass))) FROM generate_series(1, ?)"),
+            { seq, missing });
+    else
+        sql.scalar(QStringLiteral("SELECT setval(CAST(? AS regclass), ?)"), { seq, value });
+}
+
 namespace {
 // The sequence raised by `count` values; the answer is the last of them.
 SqlRunner::Pending AskRaised(SqlRunner& sql, const QString& sequence, qint64 count)
 {
     const QString name = sequence.toUpper();
     if (sql.isPostgres()) {
+        // a table's keys: the engine's sequence, which no one waits for
+        if (const QString seq = pgKeySequence(sql, name); !seq.isEmpty() && count == 1)
+            return sql.ask(QStringLiteral("SELECT nextval(CAST(? AS regclass))"), { seq });
         // The upsert locks the sequence row until the transaction ends.
         return sql.ask(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, ?) "
                                       "ON CONFLICT (NOMESEQ) DO UPDATE SET VALORE = CFSEQUENZE.VALORE + excluded.VALORE "
@@ -558,6 +668,8 @@ qint64 ReserveIds(SqlRunner& sql, const QString& sequence, qint64 count)
     // one key as an insert of a table that keeps its own sequence takes it, writing nothing
     if (count == 1)
         return IdFrom(AskNewKey(sql, sequence), sequence);
+    if (const QString seq = pgKeySequence(sql, sequence.toUpper()); !seq.isEmpty())
+        return reserveFromSequence(sql, seq, count);
     return IdFrom(AskRaised(sql, sequence, count), sequence) - count + 1;
 }
 
@@ -615,6 +727,7 @@ void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value)
                             "SET VALORE = CASE WHEN CFSEQUENZE.VALORE < excluded.VALORE THEN excluded.VALORE "
                             "ELSE CFSEQUENZE.VALORE END"),
         { sequence.toUpper(), value });
+    RaiseKeySequence(sql, sequence, value);
 }
 
 QString LockKey(const QVariantList& keyValues)
@@ -644,7 +757,9 @@ LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key, L
     // over or let go until it ends, and no table-wide key: another session's insert, or its lock of
     // another row, goes on meanwhile.
     const bool held = intent == LockIntent::Held && key != kWholeTable;
-    if (!held)
+    if (intent == LockIntent::Insert && key == kWholeTable)
+        holdTableShared(sql, table);
+    else if (!held)
         serialiseTable(sql, table);
     // One look-up per key on SQLite, which would make a list of two keys a temporary table on every call.
     static const QString one = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?");
@@ -715,6 +830,11 @@ std::optional<LockHolder> LockChecks::rowLock(const QString& key) const
 void LockChecks::refuseHeldByOthers(const QString& key, qint64 session) const
 {
     refuseHeld(m_table, rowLock(kWholeTable), key == kWholeTable ? std::nullopt : rowLock(key), session);
+}
+
+void HoldAgainstWholeTableLock(SqlRunner& sql, const QString& table)
+{
+    holdTableShared(sql, table);
 }
 
 void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& key, qint64 session)

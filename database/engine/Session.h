@@ -32,8 +32,12 @@ void EndSession(SqlRunner& sql, qint64 code);
 // so that no other connection ends it while its call runs.
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code);
 // The same in two steps, so that the question goes out with the call's first statements: the
-// question, then what CheckSession makes of its answer.
-SqlRunner::Pending AskSession(SqlRunner& sql, qint64 code);
+// question, then what CheckSession makes of its answer. `callName`: set as the connection's
+// application_name for the transaction by the same statement (PostgreSQL), as begin() would;
+// `insertTable` (with a call name): that table held against its whole-table lock by it as well, once
+// the session is found (HoldAgainstWholeTableLock).
+SqlRunner::Pending AskSession(
+    SqlRunner& sql, qint64 code, const QString& callName = QString(), const QString& insertTable = QString());
 std::optional<SessionInfo> SessionFrom(SqlRunner& sql, qint64 code, const SqlRunner::Pending& asked);
 // Marks the session as seen now (a call that ran long touches it again before it commits). A call
 // marks it at most every SessionTouchSeconds, so that a burst of calls does not rewrite its row.
@@ -77,6 +81,13 @@ void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value);
 void DeclareTableSequence(const Table& table, const QString& keyColumn);
 // The triggers that keep the sequence of such a table (SQLite; none otherwise).
 QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table);
+// PostgreSQL: the engine's sequence that gives the keys of such a table (and every NextId and
+// ReserveIds of its name), made with the schema and raised past its keys by the upgrade; empty for
+// a name that is no such table's. Its keys are taken without waiting for other sessions' inserts,
+// and a key taken by a call that then failed is left as a gap.
+QString KeySequenceName(const QString& table);
+// Raises that sequence so that it gives keys above `value` (nothing for another name, or on SQLite).
+void RaiseKeySequence(SqlRunner& sql, const QString& table, qint64 value);
 // The key of a row of `table` inserted next in this transaction (the sequence's next value where the
 // table's triggers are missing, as in a schema not yet upgraded, and on PostgreSQL).
 SqlRunner::Pending AskNewKey(SqlRunner& sql, const QString& table);
@@ -102,7 +113,9 @@ struct LockHolder {
 // (a lock row is written after it, or a write relies on no lock being taken meanwhile). Held: the
 // session holds the row's lock and writes the row (RequireHeldLock); the lock rows read are held
 // against change instead (PostgreSQL), so that a long call that checks a row keeps no one else out.
-enum class LockIntent { Take, Held };
+// Insert: a new row, checked against the whole table's lock only, which nobody takes until the
+// transaction ends; other sessions' inserts and row locks go on meanwhile.
+enum class LockIntent { Take, Held, Insert };
 
 // The lock checks of a write asked at once, so that they go out with the statements around them:
 // the table's serialisation (PostgreSQL) and the locks of the whole table and of the row (key "*":
@@ -123,6 +136,10 @@ private:
     QString m_key;
     SqlRunner::Pending m_locks;
 };
+
+// PostgreSQL: keeps the whole table's lock from being taken until the transaction ends, for a write
+// that checks that lock itself; other sessions' inserts and row locks go on. Nothing on SQLite.
+void HoldAgainstWholeTableLock(SqlRunner& sql, const QString& table);
 
 // Who holds the lock of (table, key), if anyone.
 std::optional<LockHolder> FindLock(SqlRunner& sql, const QString& table, const QString& key);

@@ -146,7 +146,7 @@ struct StatementCache {
     QPointer<QSqlDriver> driver;
     QHash<QString, QSqlQuery*> statements; // SQLite: the Qt driver's prepared statements
     QMultiHash<QString, QSqlQuery*> idleReaders; // SQLite: prepared reading statements given back
-    QHash<QString, bool> triggers;         // triggerExists()
+    QHash<QString, bool> triggers; // triggerExists(), sequenceExists() (a prefix of its own)
     std::unique_ptr<pg::Link> pg;          // PostgreSQL: libpq's
 };
 
@@ -470,7 +470,10 @@ void SqlRunner::commit() const
         link->dropQueued();
         return;
     }
-    link->push(QStringLiteral("COMMIT"), {}, true);
+    // A transaction sent whole in one pipeline is the pipeline's own: the server commits it at the
+    // pipeline's end, and a failure in it rolls it back.
+    if (!link->beginQueued || !link->dropBeginForImplicit())
+        link->push(QStringLiteral("COMMIT"), {}, true);
     try {
         link->run();
     } catch (const DbError&) {
@@ -745,6 +748,24 @@ bool SqlRunner::triggerExists(const QString& name) const
         : exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(name) = ?"), { name.toLower() });
     if (c)
         c->triggers.insert(name, found);
+    return found;
+}
+
+bool SqlRunner::sequenceExists(const QString& name) const
+{
+    if (!isPostgres())
+        return false;
+    auto* c = static_cast<StatementCache*>(m_cache);
+    const QString known = QStringLiteral("S:") + name;
+    if (c)
+        if (const auto it = c->triggers.constFind(known); it != c->triggers.constEnd())
+            return *it;
+    const bool found
+        = exists(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                "WHERE n.nspname = current_schema() AND c.relkind = 'S' AND c.relname = ?"),
+            { name.toLower() });
+    if (c)
+        c->triggers.insert(known, found);
     return found;
 }
 

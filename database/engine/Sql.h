@@ -143,6 +143,8 @@ public:
     void whenAnswered(const Pending& answer, std::function<void()> check) const;
     // Sends what waits.
     void flush() const;
+    // PostgreSQL with the connection's statements: what later() and ask() send waits for an exchange.
+    bool pipelines() const { return m_link != nullptr; }
 
     // The engine's transaction on this connection: on SQLite BEGIN IMMEDIATE at once; on PostgreSQL
     // BEGIN goes out with the first statement and COMMIT with the last ones, and a transaction that
@@ -161,6 +163,8 @@ public:
     QStringList columnsOf(const QString& table) const; // upper-case names
     // Asked once while the connection's statement cache lives; schemaChanged() asks again.
     bool triggerExists(const QString& name) const;
+    // PostgreSQL: a sequence of the current schema (false on SQLite); asked once in the same way.
+    bool sequenceExists(const QString& name) const;
     void schemaChanged() const;
 
 private:

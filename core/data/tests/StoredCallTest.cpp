@@ -82,11 +82,19 @@ void RegisterCallTestModule()
             c.sql().exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES (?)"), { parts.join(QLatin1Char('|')) });
             return 1;
         });
-    // A voce inserted, then the transaction kept open until the test releases it.
+    // A voce inserted under the whole table's lock, taken and let go (no other insert of the table
+    // goes in until the transaction ends), then the transaction kept open until the test releases it.
     RegisterFunction(Pkg, QStringLiteral("fnScritturaLunga"), { SessionParam() }, [](CallContext& c) {
-        const CallResult r = ExecuteCall(c.sql().database(), c.bodyUser(), Pkg, QStringLiteral("fnTCVoceIns"),
-            { QStringLiteral("Lunga"), QStringLiteral("1,00"), QString(), QString::number(c.sessionCode()),
-                QString() });
+        const QStringList table { QStringLiteral("TCVOCI"), QString::number(c.sessionCode()) };
+        CallResult r = ExecuteCall(c.sql().database(), c.bodyUser(), QStringLiteral("pkUtilityCont"),
+            QStringLiteral("fnRLkTab"), table);
+        if (r.result >= 1)
+            r = ExecuteCall(c.sql().database(), c.bodyUser(), Pkg, QStringLiteral("fnTCVoceIns"),
+                { QStringLiteral("Lunga"), QStringLiteral("1,00"), QString(),
+                    QString::number(c.sessionCode()), QString() });
+        if (r.result >= 1)
+            r = ExecuteCall(c.sql().database(), c.bodyUser(), QStringLiteral("pkUtilityCont"),
+                QStringLiteral("fnRlsTab"), table);
         if (r.result < 1)
             return c.fail(r.errDiag);
         c.sql().flush();

@@ -6,6 +6,7 @@
 #include "testing/TestDatabase.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -177,13 +178,18 @@ protected:
         return call(QStringLiteral("fnTTVoceUpd"), { id, des, importo, QStringLiteral("02/02/2024"), QStringLiteral("N"), QString(), s(session) });
     }
 
-    // A connection of its own to the test's schema, opened as the program opens one.
-    QSqlDatabase ownConnection(const QString& name)
+    // What the program opens connections to the test's schema with.
+    ServerSettings runSettings()
     {
         ServerSettings settings = ServerSettings::fromEnvironment();
         settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
         settings.dataFolder = tdb.dataFolder();
-        return OpenBodyConnection(settings, tdb.schemaName(), name);
+        return settings;
+    }
+    // A connection of its own to the test's schema, opened as the program opens one.
+    QSqlDatabase ownConnection(const QString& name)
+    {
+        return OpenBodyConnection(runSettings(), tdb.schemaName(), name);
     }
     QString desOf(const QString& id)
     {
@@ -706,10 +712,17 @@ TEST_F(EngineTest, ACallGivesUpWaitingForAnotherSessionsLockNamingItButNotItsOwn
                 { QStringLiteral("Voce"), QStringLiteral("1,00"), QString(), QString(), QString(), s(session),
                     QString() });
         };
+        auto tab = [&](const char* fn, qint64 session) {
+            return ExecuteCall(db, tdb.schemaUser(), QStringLiteral("pkUtilityCont"), QString::fromLatin1(fn),
+                { QStringLiteral("TTVOCI"), s(session) });
+        };
         told = 0;
         QElapsedTimer waited;
         RunInTransaction(db, [&](SqlRunner&) {
             ASSERT_EQ(ins(db, luigi).result, 1);
+            // the whole table taken and let go: no insert of it until this transaction ends
+            ASSERT_EQ(tab("fnRLkTab", luigi).result, 1);
+            ASSERT_EQ(tab("fnRlsTab", luigi).result, 1);
             waited.start();
             try {
                 ins(waiter, mario);
@@ -986,6 +999,262 @@ TEST_F(EngineTest, InsertsFromTwoConnectionsAtOnceShareOneRunOfKeys)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(DISTINCT IDVOCE) FROM TTVOCI")).toInt(), 2 * Each);
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT MIN(IDVOCE) FROM TTVOCI")).toInt(), 1);
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT MAX(IDVOCE) FROM TTVOCI")).toInt(), 2 * Each);
+}
+
+// A new row goes in one exchange on PostgreSQL when the call's checks would pass; otherwise the call
+// is judged the usual way, with the same outcome on both engines: the same refusals, nothing written
+// by a refused insert, the session touched or ended as any call does.
+TEST_F(EngineTest, ANewRowIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPass)
+{
+    const bool pg = corvan::testing::IsPostgresRun();
+    insVoce(); // the statements prepared once
+    auto tab = [&](const char* fn, qint64 session) {
+        return ExecuteCall(db, tdb.schemaUser(), QStringLiteral("pkUtilityCont"), QString::fromLatin1(fn),
+            { QStringLiteral("TTVOCI"), s(session) });
+    };
+    auto seen = [&](qint64 session) {
+        return SqlRunner(db)
+            .scalar(QStringLiteral("SELECT DTAULTIMO FROM CFSESSIONI WHERE CODSESSIONE = ?"), { session })
+            .toString();
+    };
+    struct Case {
+        const char* what;
+        std::function<qint64()> session; // the inserting session, after what happened before
+        const char* refused; // nullptr: inserted; %1 the session
+        bool oneExchange; // PostgreSQL
+        std::function<void(qint64)> after;
+    };
+    const Case cases[] = {
+        { "a session seen just now",
+            [&] { return BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03")); }, nullptr,
+            true, {} },
+        { "a session seen a minute ago, touched by the call",
+            [&] {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                backdate(anna, 1);
+                return anna;
+            },
+            nullptr, false, [&](qint64 anna) { EXPECT_GE(seen(anna), UtcTimestamp(-5)); } },
+        { "the whole table held by another session",
+            [&] {
+                EXPECT_EQ(tab("fnRLkTab", luigi).result, 1);
+                return mario;
+            },
+            "La tabella TTVOCI è in uso dall'utente LUIGI sulla postazione PC02", false,
+            [&](qint64) { EXPECT_EQ(tab("fnRlsTab", luigi).result, 1); } },
+        { "the whole table held by this session",
+            [&] {
+                EXPECT_EQ(tab("fnRLkTab", mario).result, 1);
+                return mario;
+            },
+            nullptr, true, [&](qint64) { EXPECT_EQ(tab("fnRlsTab", mario).result, 1); } },
+        { "the whole table held by a session silent for the timeout",
+            [&] {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                EXPECT_EQ(tab("fnRLkTab", anna).result, 1);
+                backdate(anna, 10);
+                return mario;
+            },
+            nullptr, false, {} },
+        { "a session ended by log-out",
+            [&] {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                EndSession(db, anna);
+                return anna;
+            },
+            "La sessione %1 non è aperta: rientrare nel programma", false, {} },
+        { "a session silent for the timeout, ended by the call",
+            [&] {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                backdate(anna, 10);
+                return anna;
+            },
+            "Sessione scaduta: accedere di nuovo", false,
+            [&](qint64 anna) {
+                EXPECT_FALSE(
+                    SqlRunner(db)
+                        .scalar(
+                            QStringLiteral("SELECT DTAFINE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { anna })
+                        .isNull());
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 session = c.session();
+        const qint64 rows = count(QStringLiteral("TTVOCI"));
+        const quint64 before = SqlRoundTrips();
+        const CallResult r = call(QStringLiteral("fnTTVoceIns"),
+            { QStringLiteral("Nuova"), QStringLiteral("1,00"), QString(), QString(), QString(), s(session),
+                QString() });
+        const quint64 trips = SqlRoundTrips() - before;
+        if (c.refused) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, QString::fromUtf8(c.refused).arg(session));
+            EXPECT_EQ(count(QStringLiteral("TTVOCI")), rows);
+        } else {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(count(QStringLiteral("TTVOCI")), rows + 1);
+            EXPECT_EQ(SqlRunner(db)
+                          .scalar(QStringLiteral("SELECT CODSESSIONE FROM TTVOCI WHERE IDVOCE = ?"),
+                              { r.values.value(6).toLongLong() })
+                          .toLongLong(),
+                session);
+        }
+        if (pg && c.oneExchange) {
+            EXPECT_EQ(trips, 1u);
+        }
+        if (c.after)
+            c.after(session);
+    }
+}
+
+// A body made before its tables had sequences of their own on PostgreSQL: its keys came from
+// CFSEQUENZE, and after the upgrade the table's sequence goes on above them and above the rows
+// written with keys of their own, never giving one twice (on SQLite the same keys, with no sequence).
+TEST_F(EngineTest, KeysGoOnAboveTheRowsOfABodyUpgradedToSequences)
+{
+    SqlRunner sql(db);
+    if (corvan::testing::IsPostgresRun()) {
+        EXPECT_TRUE(sql.exists(
+            QStringLiteral("SELECT 1 FROM pg_class WHERE relname = 'sq_ttvoci' AND relkind = 'S'")));
+        sql.execDirect(QStringLiteral("DROP SEQUENCE SQ_TTVOCI"));
+        sql.schemaChanged();
+    }
+    EXPECT_EQ(insVoce(), QStringLiteral("1"));
+    EXPECT_EQ(insVoce(), QStringLiteral("2"));
+    RunInTransaction(db, [](SqlRunner& tx) { EXPECT_EQ(NextId(tx, QStringLiteral("TTVOCI")), 3); });
+    UpgradeSchema(db, SchemaKind::Body);
+    EXPECT_EQ(insVoce(), QStringLiteral("4")) << "above the value taken last";
+    // rows written with keys of their own, as an import writes them, then the sequence raised
+    RunInTransaction(db, [](SqlRunner& tx) {
+        InsertRow(tx, *FindTable(QStringLiteral("TTVOCI")),
+            { { QStringLiteral("IDVOCE"), 40 }, { QStringLiteral("DESVOCE"), QStringLiteral("Importata") } });
+        RaiseSequence(tx, QStringLiteral("TTVOCI"), 40);
+        RaiseSequence(tx, QStringLiteral("TTVOCI"), 12); // never lowered
+    });
+    EXPECT_EQ(insVoce(), QStringLiteral("41"));
+    UpgradeSchema(db, SchemaKind::Body);
+    EXPECT_EQ(insVoce(), QStringLiteral("42")) << "an upgrade of a body that has its sequence keeps it";
+    RunInTransaction(db, [](SqlRunner& tx) { EXPECT_EQ(ReserveIds(tx, QStringLiteral("TTVOCI"), 5), 43); });
+    EXPECT_EQ(insVoce(), QStringLiteral("48"));
+}
+
+// Keys taken many at once while other sessions insert into the table: each run of keys is
+// consecutive and none of its keys is given to another row.
+TEST_F(EngineTest, KeysTakenManyAtOnceStayConsecutiveWhileOthersInsert)
+{
+    const ServerSettings settings = runSettings();
+    const QString user = tdb.schemaName();
+    constexpr int Inserts = 60, Runs = 15, Each = 40;
+    std::barrier sync(3);
+    std::atomic<int> failures { 0 };
+    std::vector<qint64> inserted[2];
+    std::vector<qint64> firsts;
+    auto inserter = [&](int me) {
+        const QString conn = QStringLiteral("ins_%1_%2").arg(me).arg(quintptr(QThread::currentThreadId()));
+        {
+            QSqlDatabase c = OpenBodyConnection(settings, user, conn);
+            sync.arrive_and_wait();
+            for (int i = 0; i < Inserts; ++i) {
+                const CallResult r = ExecuteCall(c, user, Pkg, QStringLiteral("fnTTVoceIns"),
+                    { QStringLiteral("Voce"), QString(), QString(), QString(), QString(),
+                        s(me == 0 ? mario : luigi), QString() });
+                if (r.result != 1)
+                    ++failures;
+                else
+                    inserted[me].push_back(r.values.value(6).toLongLong());
+            }
+        }
+        CloseConnection(conn);
+    };
+    std::thread a(inserter, 0), b(inserter, 1);
+    {
+        const QString conn = QStringLiteral("reserve_%1").arg(quintptr(QThread::currentThreadId()));
+        {
+            QSqlDatabase c = OpenBodyConnection(settings, user, conn);
+            sync.arrive_and_wait();
+            for (int i = 0; i < Runs; ++i)
+                RunInTransaction(c,
+                    [&](SqlRunner& tx) { firsts.push_back(ReserveIds(tx, QStringLiteral("TTVOCI"), Each)); });
+        }
+        CloseConnection(conn);
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    QSet<qint64> given;
+    for (const auto& keys : inserted)
+        for (const qint64 k : keys)
+            given.insert(k);
+    EXPECT_EQ(given.size(), 2 * Inserts);
+    for (const qint64 first : firsts)
+        for (qint64 k = first; k < first + Each; ++k) {
+            EXPECT_FALSE(given.contains(k)) << "key " << k << " of the run from " << first;
+            given.insert(k);
+        }
+    EXPECT_EQ(given.size(), 2 * Inserts + Runs * Each) << "no two runs share a key";
+}
+
+// A lock of the whole table taken while other sessions insert into it: every insert either went in
+// before the lock was granted or is refused naming its holder; none lands under the lock.
+TEST_F(EngineTest, InsertsRacingAWholeTableLockLandBeforeItOrAreRefused)
+{
+    const ServerSettings settings = runSettings();
+    const QString user = tdb.schemaName();
+    constexpr int Inserters = 4;
+    std::vector<qint64> sessions;
+    for (int i = 0; i < Inserters; ++i)
+        sessions.push_back(
+            BeginSession(db, 10 + i, QStringLiteral("UTENTE%1").arg(i), QStringLiteral("PC1%1").arg(i)));
+    std::barrier sync(Inserters + 1);
+    std::atomic<bool> granted { false }, stop { false };
+    std::atomic<int> failures { 0 }, refusedAfter { 0 };
+    std::atomic<qint64> rowsAtGrant { -1 };
+    std::vector<std::thread> threads;
+    for (int me = 0; me < Inserters; ++me)
+        threads.emplace_back([&, me] {
+            const QString conn
+                = QStringLiteral("race_%1_%2").arg(me).arg(quintptr(QThread::currentThreadId()));
+            {
+                QSqlDatabase c = OpenBodyConnection(settings, user, conn);
+                sync.arrive_and_wait();
+                while (!stop) {
+                    const CallResult r = ExecuteCall(c, user, Pkg, QStringLiteral("fnTTVoceIns"),
+                        { QStringLiteral("Voce"), QString(), QString(), QString(), QString(),
+                            s(sessions[size_t(me)]), QString() });
+                    if (r.result == 1)
+                        continue;
+                    if (!r.errDiag.startsWith(QStringLiteral("La tabella TTVOCI è in uso dall'utente MARIO")))
+                        ++failures;
+                    else if (granted)
+                        ++refusedAfter;
+                }
+            }
+            CloseConnection(conn);
+        });
+    {
+        const QString conn = QStringLiteral("holder_%1").arg(quintptr(QThread::currentThreadId()));
+        {
+            QSqlDatabase c = OpenBodyConnection(settings, user, conn);
+            sync.arrive_and_wait();
+            QThread::msleep(50);
+            const CallResult r = ExecuteCall(c, user, QStringLiteral("pkUtilityCont"),
+                QStringLiteral("fnRLkTab"), { QStringLiteral("TTVOCI"), s(mario) });
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            rowsAtGrant = SqlRunner(c).scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI")).toLongLong();
+            granted = true;
+            QThread::msleep(150);
+        }
+        CloseConnection(conn);
+    }
+    while (refusedAfter.load() < Inserters && failures.load() == 0)
+        QThread::msleep(10);
+    stop = true;
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GT(rowsAtGrant.load(), 0) << "the inserts ran before the lock";
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), rowsAtGrant.load()) << "none under the lock";
 }
 
 TEST_F(EngineTest, TypedKeysAreCheckedForDuplicatesAndRunTheEntityChecks)
