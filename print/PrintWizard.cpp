@@ -16,7 +16,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace corvan::print {
@@ -74,9 +77,41 @@ void TPrintWizard::buildFrame(const QList<QWidget*>& pages, const QString& secon
     button(BtnPrior, "BtnPrior", QT_TR_NOOP("< &Indietro"));
     button(BtnNext, "BtnNext", QT_TR_NOOP("&Avanti >"));
     root->addLayout(buttons);
+    // the lists of the pages (the orders of a range) show their rows whole as they fill
+    for (QWidget* page : pages)
+        for (controls::TCVDBTreeView* tree : page->findChildren<controls::TCVDBTreeView*>()) {
+            tree->setProperty("designedMinimumWidth", tree->minimumWidth());
+            connect(tree->model(), &QAbstractItemModel::modelReset, this, &TPrintWizard::fitLists,
+                Qt::QueuedConnection);
+            connect(tree->model(), &QAbstractItemModel::rowsInserted, this, &TPrintWizard::fitLists,
+                Qt::QueuedConnection);
+        }
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+}
+
+void TPrintWizard::fitLists()
+{
+    if (!WizardPages)
+        return;
+    for (controls::TCVDBTreeView* tree : WizardPages->findChildren<controls::TCVDBTreeView*>()) {
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            const QFontMetrics metrics(tree->NodeFont(*it, false));
+            widest = qMax(widest, metrics.horizontalAdvance((*it)->text(0)) + depth * tree->indentation());
+        }
+        const int needed = widest + tree->indentation() + 2 * tree->frameWidth()
+            + tree->verticalScrollBar()->sizeHint().width() + 8;
+        // never wider than the screen leaves the window
+        const int room = screen()
+            ? tree->width() + screen()->availableGeometry().width() - frameGeometry().width()
+            : needed;
+        tree->setMinimumWidth(qMax(tree->property("designedMinimumWidth").toInt(), qMin(needed, room)));
+    }
 }
 
 QLabel* TPrintWizard::buildImage(QWidget* page, const QString& file)
