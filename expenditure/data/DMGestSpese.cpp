@@ -270,11 +270,11 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
                          "ORDER BY ESER, NUMMAND"),
                        &DSMandDist, {L("OGGETTO")}, nullptr, L("IDMAND"));
     CFPrnMandati = query("CFPrnMandati",
-                         L("SELECT m.*, COALESCE(m.IMPINI, 0) AS IMPINI0, ta.DESTIPOATTO || CASE WHEN a.NUMATTO IS NULL THEN '' "
-                           "ELSE ' n\u00b0' || a.NUMATTO || ' - ' || COALESCE(a.DTAATTO, '') || ' - ' || COALESCE(a.OGGETTO, '') END "
-                           "AS DESESTESA FROM CFMANDATI m LEFT JOIN CFATTI a ON a.IDATTO = m.IDATTO "
-                           "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO"),
-                         &DSPrnMandati, {L("OGGETTO")}, nullptr, L("IDMAND"));
+        L("SELECT m.*, COALESCE(m.IMPINI, 0) AS IMPINI0, ") + ActColumnsSql(L("a"), L("ta"))
+            + L(" FROM CFMANDATI m LEFT JOIN CFATTI a ON a.IDATTO = m.IDATTO "
+                "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO"),
+        &DSPrnMandati, { L("OGGETTO") }, nullptr, L("IDMAND"));
+    AddActText(CFPrnMandati);
     CFPrnMandati->setFetchRows(60);
     VwPRNComunicaImpegni = query("VwPRNComunicaImpegni", L("SELECT * FROM VWPRNCOMUNICAIMPEGNI ORDER BY IDCREDDEB, IDATTO"),
                                  &DSVwPRNComunicaImpegni, {L("OGGETTO")}, nullptr, L("ID"), "DSVwPRNComunicaImpegni");
