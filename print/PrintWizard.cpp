@@ -80,7 +80,6 @@ void TPrintWizard::buildFrame(const QList<QWidget*>& pages, const QString& secon
     // the lists of the pages (the orders of a range) show their rows whole as they fill
     for (QWidget* page : pages)
         for (controls::TCVDBTreeView* tree : page->findChildren<controls::TCVDBTreeView*>()) {
-            tree->setProperty("designedMinimumWidth", tree->minimumWidth());
             connect(tree->model(), &QAbstractItemModel::modelReset, this, &TPrintWizard::fitLists,
                 Qt::QueuedConnection);
             connect(tree->model(), &QAbstractItemModel::rowsInserted, this, &TPrintWizard::fitLists,
@@ -91,11 +90,13 @@ void TPrintWizard::buildFrame(const QList<QWidget*>& pages, const QString& secon
     connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
 }
 
-void TPrintWizard::fitLists()
+// What the widest of the shown lists lacks to show its rows whole.
+int TPrintWizard::listsLack() const
 {
-    if (!WizardPages)
-        return;
+    int lack = 0;
     for (controls::TCVDBTreeView* tree : WizardPages->findChildren<controls::TCVDBTreeView*>()) {
+        if (!tree->isVisible())
+            continue;
         int widest = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             int depth = 0;
@@ -104,13 +105,28 @@ void TPrintWizard::fitLists()
             const QFontMetrics metrics(tree->NodeFont(*it, false));
             widest = qMax(widest, metrics.horizontalAdvance((*it)->text(0)) + depth * tree->indentation());
         }
-        const int needed = widest + tree->indentation() + 2 * tree->frameWidth()
-            + tree->verticalScrollBar()->sizeHint().width() + 8;
-        // never wider than the screen leaves the window
-        const int room = screen()
-            ? tree->width() + screen()->availableGeometry().width() - frameGeometry().width()
-            : needed;
-        tree->setMinimumWidth(qMax(tree->property("designedMinimumWidth").toInt(), qMin(needed, room)));
+        lack = qMax(lack, widest + tree->indentation() + 4 - tree->viewport()->width());
+    }
+    return lack;
+}
+
+void TPrintWizard::fitLists()
+{
+    if (!WizardPages || !isVisible() || !layout())
+        return;
+    // the window grows by what its lists lack, as far as the screen has room; the rest of the page
+    // may take its share first
+    const int room
+        = screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width()) : width();
+    for (int round = 0; round < 4; ++round) {
+        const int lack = listsLack();
+        if (lack <= 0 || width() >= room)
+            break;
+        resize(qMin(width() + lack, room), height());
+        layout()->activate();
+        for (QWidget* w : WizardPages->currentWidget()->findChildren<QWidget*>())
+            if (w->layout())
+                w->layout()->activate();
     }
 }
 

@@ -63,6 +63,7 @@ protected:
     QGridLayout* buildFilters(QWidget* page);
     // Each list of the pages as wide as its widest row, as far as the screen has room.
     void fitLists();
+    int listsLack() const;
     void openFilters();
     void closeFilters();
     // Runs the form modally, or through `driver` when a test set one.

@@ -2,7 +2,6 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "values/Formats.h"
 
 namespace corvan::expenditure {
 
@@ -68,40 +67,5 @@ void SetMovementSession(QObject* owner, TCVOraSession* session)
 PettyCashCommitmentList PettyCashCommitments() { return PettyCashSlot(); }
 
 void SetPettyCashCommitments(PettyCashCommitmentList list) { PettyCashSlot() = list; }
-
-QString ActColumnsSql(const QString& acts, const QString& types)
-{
-    return QStringLiteral(
-        "%2.DESTIPOATTO AS ATTOTIPO, %1.NUMATTO AS ATTONUM, %1.DTAATTO AS ATTODTA, %1.OGGETTO AS ATTOOGG")
-        .arg(acts, types);
-}
-
-void AddActText(TCVOraQuery* q)
-{
-    q->setColumnType(QStringLiteral("ATTODTA"), FieldType::Date);
-    q->addCalcField(QStringLiteral("DESESTESA"), FieldType::Text, 400);
-    // the parts are read, never shown
-    QObject::connect(q, &TDataSet::afterOpen, q, [q] {
-        for (const char* part : { "ATTOTIPO", "ATTONUM", "ATTODTA", "ATTOOGG" })
-            if (TField* f = q->findField(QString::fromLatin1(part)))
-                f->setVisible(false);
-    });
-    q->setOnCalcFields([q](TDataSet& ds) {
-        // the type and the subject in the session's language
-        const auto shown = [&](const char* name) {
-            return q->languageDisplayText(ds.fieldByName(QString::fromLatin1(name))->asString());
-        };
-        const TField* number = ds.fieldByName(QStringLiteral("ATTONUM"));
-        QString text;
-        if (!ds.fieldByName(QStringLiteral("ATTOTIPO"))->isNull()) {
-            text = shown("ATTOTIPO");
-            if (!number->isNull())
-                text += QStringLiteral(" n\u00b0") + number->asString() + QStringLiteral(" - ")
-                    + FormatDate(ds.fieldByName(QStringLiteral("ATTODTA"))->asDate()) + QStringLiteral(" - ")
-                    + shown("ATTOOGG");
-        }
-        ds.fieldByName(QStringLiteral("DESESTESA"))->setAsString(text);
-    });
-}
 
 } // namespace corvan::expenditure

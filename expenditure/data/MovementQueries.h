@@ -22,11 +22,6 @@ TCVOraTable* AddMovementTable(QObject* owner, TCVOraSession* session, const QStr
                               const QStringList& languages, TDataSource* master);
 // Declares the amount and date columns that the movement views share.
 void TypeMovementColumns(TCVOraDataSet* dataSet);
-// The columns of a movement's act, of the tables `acts` and `types` of its join, that AddActText reads.
-QString ActColumnsSql(const QString& acts, const QString& types);
-// DESESTESA: the act as the heads show it ("<type> n°<number> - <date> - <subject>"), made from those
-// columns with the date written as everywhere else, never as the engine gives it; empty with no act.
-void AddActText(TCVOraQuery* q);
 // Every query and table of `owner` closed and put on `session`.
 void SetMovementSession(QObject* owner, TCVOraSession* session);
 

@@ -414,14 +414,16 @@ TEST_F(DistintaTest, TheRangeItsLookUpAndItsOrdersShowWhole)
     QApplication::processEvents();
     controls::TCVDBTreeView* tree = form->DBTreeDebN;
     ASSERT_GT(tree->NodeCount(), 0);
+    const int screen = form->screen()->availableGeometry().width();
+    EXPECT_GT(form->width(), 700) << "the window grew for its list";
     for (int i = 0; i < tree->NodeCount(); ++i) {
         const QString node = tree->NodeAt(i)->text(0);
-        EXPECT_GE(tree->viewport()->width(),
-            QFontMetrics(tree->NodeFont(tree->NodeAt(i), false)).horizontalAdvance(node)
-                + tree->indentation())
-            << node.toStdString();
+        const int needed = QFontMetrics(tree->NodeFont(tree->NodeAt(i), false)).horizontalAdvance(node)
+            + tree->indentation();
+        EXPECT_TRUE(tree->viewport()->width() >= needed || form->frameGeometry().width() == screen)
+            << "the order whole, or the window as wide as the screen: " << node.toStdString();
     }
-    EXPECT_LE(form->frameGeometry().width(), form->screen()->availableGeometry().width());
+    EXPECT_LE(form->frameGeometry().width(), screen);
 }
 
 TEST_F(DistintaTest, ANewListNeedsItsRangesAndOrders)

@@ -277,7 +277,7 @@ TEST_F(OrderPrintFormTest, TheRangesActsShowTheirDatesAsDayMonthYear)
     QTest::keyClicks(form->EdtNumDa, withAct);
     QTest::keyClick(form->EdtNumDa, Qt::Key_Tab);
     const QString shown = form->LblDesDa->text();
-    EXPECT_TRUE(shown.contains(L(" - ") + date.toString(L("dd/MM/yyyy")) + L(" - "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(L(" del ") + date.toString(L("dd/MM/yyyy")))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QRegularExpression(L("\\d{4}-\\d{2}-\\d{2}")))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QChar(0x2021))) << "one language: " << shown.toStdString();
 }
