@@ -27031,6 +27031,58 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
         <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
     </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+    <message>
+        <source>Num. Distinta</source>
+        <translation>Verzeichnis-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum Liste</translation>
+    </message>
+    <message>
+        <source>Data Ann.</source>
+        <translation>Annull.-Datum</translation>
+    </message>
+    <message>
+        <source>Num. Distinta Ann.</source>
+        <translation>Annull.-Verzeichnis-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Distinta Ann.</source>
+        <translation>Annull.-Datum Liste</translation>
+    </message>
+    <message>
+        <source>Num. Storno</source>
+        <translation>Storno-Nr.</translation>
+    </message>
+    <message>
+        <source>Num. Distinta Storno</source>
+        <translation>Storno-Verzeichnis-Nr.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaElMandRevCop</name>

@@ -291,8 +291,11 @@ QWidget* TFormStampaDistinta::buildTs2()
     CVEDataInizio->setObjectName(L("CVEDataInizio"));
     CVEDataFine = new controls::TCVEdit(GBPeriodo);
     CVEDataFine->setObjectName(L("CVEDataFine"));
-    for (controls::TCVEdit* e : {CVEDataInizio, CVEDataFine})
+    for (controls::TCVEdit* e : { CVEDataInizio, CVEDataFine }) {
         e->SetMandatory(true);
+        // a date whole, "01/01/2031"
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(L("00/00/0000")) + 16);
+    }
     period->addWidget(dal, 0, 0);
     period->addWidget(CVEDataInizio, 0, 1);
     period->addWidget(al, 0, 2);
@@ -1075,6 +1078,25 @@ bool TFormStampaDistinta::AnnullaUltimaDistinta()
     return true;
 }
 
+// The look-up of the orders titles each column, on both sides alike.
+void TFormStampaDistinta::labelCandidates()
+{
+    const std::pair<QString, const char*> titles[] = { { L("ESER"), QT_TR_NOOP("Esercizio") },
+        { L(m_side.number), QT_TR_NOOP("Numero") }, { L(m_side.date), QT_TR_NOOP("Data") },
+        { L("OGGETTO"), QT_TR_NOOP("Descrizione") }, { L("IMPINI"), QT_TR_NOOP("Importo") },
+        { L("DTASTAMPA"), QT_TR_NOOP("Data Stampa") }, { L("NUMDISTINTA"), QT_TR_NOOP("Num. Distinta") },
+        { L("DTADISTINTA"), QT_TR_NOOP("Data Distinta") }, { L("DTAANN"), QT_TR_NOOP("Data Ann.") },
+        { L("NUMDISANN"), QT_TR_NOOP("Num. Distinta Ann.") },
+        { L("DTADISANN"), QT_TR_NOOP("Data Distinta Ann.") },
+        { m_side.payments ? L("NUMSTORNOMAND") : L("NUMSTORNOREV"), QT_TR_NOOP("Num. Storno") },
+        { L("NUMDISSTOR"), QT_TR_NOOP("Num. Distinta Storno") } };
+    if (!m_data.candidates->active())
+        m_data.candidates->open();
+    for (const auto& [field, title] : titles)
+        if (TField* f = m_data.candidates->findField(field))
+            f->setDisplayLabel(tr(title));
+}
+
 void TFormStampaDistinta::lookUpOrder(bool first, bool byDate)
 {
     controls::TCVEdit* number = first ? CVEOrdInizio : CVEOrdFine;
@@ -1089,6 +1111,7 @@ void TFormStampaDistinta::lookUpOrder(bool first, bool byDate)
         par.AddParam(label->objectName(), L("OGGETTO"), label->text(), L("OUT"));
         par.AddParam(date->objectName(), L(m_side.date), date->GetText(), L("OUT"));
     }
+    labelCandidates();
     if (table::ShowLookUp(this, par, m_data.candidatesSource, m_caption, m_user))
         (first ? (byDate ? CVEDataFine : CVEOrdFine) : (byDate ? CVEDataInizio : CVEOrdInizio))->setFocus();
 }

@@ -161,6 +161,7 @@ private:
     bool produce(Device device, bool reprint);
     void recordOrDiscard();
     void closeData();
+    void labelCandidates();
     void lookUpOrder(bool first, bool byDate);
     void lookUpList(bool first);
 

@@ -16,7 +16,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace corvan::print {
@@ -74,9 +77,57 @@ void TPrintWizard::buildFrame(const QList<QWidget*>& pages, const QString& secon
     button(BtnPrior, "BtnPrior", QT_TR_NOOP("< &Indietro"));
     button(BtnNext, "BtnNext", QT_TR_NOOP("&Avanti >"));
     root->addLayout(buttons);
+    // the lists of the pages (the orders of a range) show their rows whole as they fill
+    for (QWidget* page : pages)
+        for (controls::TCVDBTreeView* tree : page->findChildren<controls::TCVDBTreeView*>()) {
+            connect(tree->model(), &QAbstractItemModel::modelReset, this, &TPrintWizard::fitLists,
+                Qt::QueuedConnection);
+            connect(tree->model(), &QAbstractItemModel::rowsInserted, this, &TPrintWizard::fitLists,
+                Qt::QueuedConnection);
+        }
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+}
+
+// What the widest of the shown lists lacks to show its rows whole.
+int TPrintWizard::listsLack() const
+{
+    int lack = 0;
+    for (controls::TCVDBTreeView* tree : WizardPages->findChildren<controls::TCVDBTreeView*>()) {
+        if (!tree->isVisible())
+            continue;
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            const QFontMetrics metrics(tree->NodeFont(*it, false));
+            widest = qMax(widest, metrics.horizontalAdvance((*it)->text(0)) + depth * tree->indentation());
+        }
+        lack = qMax(lack, widest + tree->indentation() + 4 - tree->viewport()->width());
+    }
+    return lack;
+}
+
+void TPrintWizard::fitLists()
+{
+    if (!WizardPages || !isVisible() || !layout())
+        return;
+    // the window grows by what its lists lack, as far as the screen has room; the rest of the page
+    // may take its share first
+    const int room
+        = screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width()) : width();
+    for (int round = 0; round < 4; ++round) {
+        const int lack = listsLack();
+        if (lack <= 0 || width() >= room)
+            break;
+        resize(qMin(width() + lack, room), height());
+        layout()->activate();
+        for (QWidget* w : WizardPages->currentWidget()->findChildren<QWidget*>())
+            if (w->layout())
+                w->layout()->activate();
+    }
 }
 
 QLabel* TPrintWizard::buildImage(QWidget* page, const QString& file)

@@ -61,6 +61,9 @@ protected:
     // The filters by user (row 0) and group (row 1), each with its "Nessun filtro" button, in a grid of
     // three columns the caller may go on filling.
     QGridLayout* buildFilters(QWidget* page);
+    // Each list of the pages as wide as its widest row, as far as the screen has room.
+    void fitLists();
+    int listsLack() const;
     void openFilters();
     void closeFilters();
     // Runs the form modally, or through `driver` when a test set one.

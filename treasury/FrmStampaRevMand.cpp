@@ -293,6 +293,7 @@ QWidget* TFormStampaRevMand::buildTs2()
         label->setObjectName(QString::fromLatin1(labelName));
         // Room for the act of the order typed, which is known only once the number is left.
         label->setMinimumWidth(280);
+        label->setWordWrap(true); // a long act on two lines, never cut
         e->SetShowLabel(label);
         e->ShowField = L("DESESTESA");
         r->addWidget(link, row, 0);

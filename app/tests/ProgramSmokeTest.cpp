@@ -623,6 +623,17 @@ private:
             }
             if (!raw.isEmpty())
                 problems << QStringLiteral("colonne della ricerca col nome del database: ") + raw.join(QStringLiteral(", "));
+            // its columns in sight, where the screen has the room
+            int columns = 0;
+            for (int c = 0; c < model->columnCount(); ++c)
+                columns += lookUp->DBGrid->isColumnHidden(c) ? 0 : lookUp->DBGrid->columnWidth(c);
+            if (columns > lookUp->DBGrid->viewport()->width() && lookUp->screen()
+                && lookUp->frameGeometry().width() < lookUp->screen()->availableGeometry().width())
+                problems << QStringLiteral(
+                    "la ricerca %1 taglia le sue colonne: larga %2, le colonne vogliono %3")
+                                .arg(lookUp->windowTitle())
+                                .arg(lookUp->DBGrid->viewport()->width())
+                                .arg(columns);
             trace << QStringLiteral("  chiusa: ") + w->windowTitle();
             lookUp->reject();
             return;

@@ -5,6 +5,7 @@
 #include "core/data/DataSetModel.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QSettings>
 
 namespace corvan::controls {
@@ -134,6 +135,14 @@ TCVwwDBGrid::TCVwwDBGrid(QWidget* parent)
             setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) { m_model->setCurrentRow(index.row()); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (m_filling || m_fillField.isEmpty())
+            return;
+        if (logical == m_designedFields.indexOf(m_fillField))
+            m_fillField.clear(); // the user's width
+        else
+            fillRoomLeft();
+    });
 }
 
 TCVwwDBGrid::~TCVwwDBGrid()
@@ -227,8 +236,11 @@ void TCVwwDBGrid::SetColumnTitles(std::initializer_list<std::pair<const char*, c
 void TCVwwDBGrid::SetColumns(const QStringList& fields, const QList<int>& widthsInChars)
 {
     m_designedFields = fields;
+    m_designedChars = widthsInChars;
+    const bool filling = std::exchange(m_filling, true); // the sizes given here are no user's
     m_model->setColumns(fields);
     m_autoWidths.clear();
+    m_pendingChars.clear();
     for (int i = 0; i < fields.size(); ++i) {
         const int chars = i < widthsInChars.size() ? widthsInChars[i] : 0;
         int width = fieldWidth(i, chars);
@@ -237,13 +249,63 @@ void TCVwwDBGrid::SetColumns(const QStringList& fields, const QList<int>& widths
         // -1: the column is not laid out yet (its data set is closed), so no width was given
         if (chars <= 0 && (!m_model->fieldForColumn(i) || sizedByRows(i)))
             m_autoWidths.insert(i, i < horizontalHeader()->count() ? width : -1);
+        else if (chars > 0 && i >= horizontalHeader()->count())
+            m_pendingChars.insert(i, chars); // given when the data set opens
         setColumnWidth(i, width);
     }
+    m_filling = filling;
     updateSortIndicator();
+    fillRoomLeft();
+}
+
+void TCVwwDBGrid::SetFillColumn(const QString& field)
+{
+    m_fillField = field;
+    fillRoomLeft();
+}
+
+void TCVwwDBGrid::fillRoomLeft()
+{
+    const int column = m_designedFields.indexOf(m_fillField);
+    if (column < 0 || column >= horizontalHeader()->count() || isColumnHidden(column))
+        return;
+    int others = 0;
+    for (int c = 0; c < horizontalHeader()->count(); ++c)
+        if (c != column && !isColumnHidden(c))
+            others += columnWidth(c);
+    int own = fieldWidth(column, m_designedChars.value(column));
+    if (m_autoWidths.contains(column))
+        own = qMax(own, m_autoWidths.value(column));
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    setColumnWidth(column, qMax(own, viewport()->width() - others));
+}
+
+bool TCVwwDBGrid::viewportEvent(QEvent* event)
+{
+    const bool done = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        fillRoomLeft();
+    return done;
 }
 
 void TCVwwDBGrid::sizeAutoColumns()
 {
+    sizeColumns();
+    fillRoomLeft();
+}
+
+void TCVwwDBGrid::sizeColumns()
+{
+    const QScopedValueRollback<bool> sizing(m_filling, true);
+    for (auto it = m_pendingChars.begin(); it != m_pendingChars.end();) {
+        if (it.key() >= horizontalHeader()->count()) {
+            ++it;
+            continue;
+        }
+        const int width = fieldWidth(it.key(), it.value());
+        setColumnWidth(it.key(), width > 0 ? width : fieldWidth(it.key(), 4));
+        it = m_pendingChars.erase(it);
+    }
     for (auto it = m_autoWidths.begin(); it != m_autoWidths.end();) {
         if (it.value() >= 0 && columnWidth(it.key()) != it.value()) { // the user's width
             it = m_autoWidths.erase(it);
@@ -367,8 +429,12 @@ void TCVwwDBGrid::showEvent(QShowEvent* event)
     QTableView::showEvent(event);
     if (!m_restored) {
         m_restored = true;
-        if (RestoreLayout())
-            m_autoWidths.clear();
+        {
+            const QScopedValueRollback<bool> restoring(m_filling, true);
+            if (RestoreLayout())
+                m_autoWidths.clear();
+        }
+        fillRoomLeft();
     }
 }
 

@@ -50,6 +50,9 @@ public:
     DataSetModel* Model() const { return m_model; }
     // The designed columns (field names) and their widths in characters (0: the field's).
     void SetColumns(const QStringList& fields, const QList<int>& widthsInChars = {});
+    // The designed column of `field` (a description) takes the room the other columns leave, never
+    // narrower than its own width; a width the user gives it stays.
+    void SetFillColumn(const QString& field);
     // The captions of the columns by field name, in the source language of "corvan::ColumnTitles"
     // (QT_TRANSLATE_NOOP("corvan::ColumnTitles", ...)): shown in the language of the moment, and kept
     // while the data set changes its text. They replace the captions given before.
@@ -77,6 +80,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void titleClicked(int section);
@@ -86,6 +90,8 @@ private:
     // A text column of no known size: its width follows its first rows.
     bool sizedByRows(int column) const;
     void sizeAutoColumns();
+    void sizeColumns();
+    void fillRoomLeft();
 
     QPointer<TDataSource> m_source;
     DataSetModel* m_model;
@@ -94,6 +100,11 @@ private:
     // the width last given: sized again as fields and rows arrive, unless the user or a saved
     // layout gave another.
     QHash<int, int> m_autoWidths;
+    // Widths in characters the form gave columns not laid out yet (their data set closed).
+    QHash<int, int> m_pendingChars;
+    QList<int> m_designedChars;
+    QString m_fillField;
+    bool m_filling = false;
     bool m_restored = false;
     QMetaObject::Connection m_selectionConnection;
 };

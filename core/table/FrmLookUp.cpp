@@ -15,11 +15,11 @@
 #include "core/data/DataSet.h"
 #include "core/table/DataSetHelpers.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -28,11 +28,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QToolButton>
 
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace corvan::table {
 
@@ -905,6 +908,23 @@ bool ShowLookUp(QWidget* callingForm, const TPar& params, TDataSource* source, c
 
 
 void TFrmLookUp::retranslateUi() { RetranslateCaptions(this); }
+
+void TFrmLookUp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (std::exchange(m_fitted, true))
+        return;
+    // as wide as its columns, where the screen has the room: a range's list shows its rows whole
+    int columns = 0;
+    for (int c = 0; c < DBGrid->model()->columnCount(); ++c)
+        columns += DBGrid->isColumnHidden(c) ? 0 : DBGrid->columnWidth(c);
+    const int wanted
+        = width() + columns + DBGrid->verticalScrollBar()->sizeHint().width() - DBGrid->viewport()->width();
+    const int room
+        = screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width()) : wanted;
+    if (wanted > width())
+        resize(qMin(wanted, room), height());
+}
 
 void TFrmLookUp::changeEvent(QEvent* event)
 {

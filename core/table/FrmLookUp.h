@@ -177,7 +177,10 @@ private:
     QString m_ownCondition;
     bool m_ownFiltered = false;
     bool m_updating = false;
+    bool m_fitted = false;
+
 protected:
+    void showEvent(QShowEvent* event) override;
     // Sets the captions again in the language now loaded (also on a language change).
     virtual void retranslateUi();
     void changeEvent(QEvent* event) override;

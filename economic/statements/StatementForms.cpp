@@ -382,6 +382,11 @@ TFormStatement::TFormStatement(Kind kind, TDMEconomica* dm, const QString& capti
                               {40});
     else
         wwDBGrid2->SetColumns(QStringList{L("DES")} + amounts, {40});
+    // the descriptions take the room the amounts leave
+    AccountsGrid->SetFillColumn(kind == Kind::Conciliazione ? L("DES") : L("DESCONTO"));
+    wwDBGrid2->SetFillColumn(kind == Kind::ContoEconomico ? L("DESCR")
+            : kind == Kind::ContoPatrimonio               ? L("DESCRIZIONE")
+                                                          : L("DES"));
     setGridTitles();
     wwDBGrid2->setEnabled(true);
     v3->addWidget(wwDBGrid2, 1);

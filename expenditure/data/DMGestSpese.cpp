@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "database/movements/ActTables.h"
 #include "expenditure/data/CoverageQueries.h"
 #include "expenditure/data/MovementQueries.h"
 
@@ -269,12 +270,12 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
                          "OR (DTAANN IS NOT NULL AND NUMDISANN IS NULL) OR (NUMSTORNOMAND IS NOT NULL AND NUMDISSTOR IS NULL)) "
                          "ORDER BY ESER, NUMMAND"),
                        &DSMandDist, {L("OGGETTO")}, nullptr, L("IDMAND"));
+    // DESESTESA: the act as the heads show it, with its date as everywhere else
     CFPrnMandati = query("CFPrnMandati",
-                         L("SELECT m.*, COALESCE(m.IMPINI, 0) AS IMPINI0, ta.DESTIPOATTO || CASE WHEN a.NUMATTO IS NULL THEN '' "
-                           "ELSE ' n\u00b0' || a.NUMATTO || ' - ' || COALESCE(a.DTAATTO, '') || ' - ' || COALESCE(a.OGGETTO, '') END "
-                           "AS DESESTESA FROM CFMANDATI m LEFT JOIN CFATTI a ON a.IDATTO = m.IDATTO "
-                           "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO"),
-                         &DSPrnMandati, {L("OGGETTO")}, nullptr, L("IDMAND"));
+        L("SELECT m.*, COALESCE(m.IMPINI, 0) AS IMPINI0, ") + db::DesEstesaSql()
+            + L(" AS DESESTESA FROM CFMANDATI m LEFT JOIN CFATTI a ON a.IDATTO = m.IDATTO "
+                "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO"),
+        &DSPrnMandati, { L("OGGETTO"), L("DESESTESA") }, nullptr, L("IDMAND"));
     CFPrnMandati->setFetchRows(60);
     VwPRNComunicaImpegni = query("VwPRNComunicaImpegni", L("SELECT * FROM VWPRNCOMUNICAIMPEGNI ORDER BY IDCREDDEB, IDATTO"),
                                  &DSVwPRNComunicaImpegni, {L("OGGETTO")}, nullptr, L("ID"), "DSVwPRNComunicaImpegni");

@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "database/movements/ActTables.h"
 #include "expenditure/data/CoverageQueries.h"
 #include "expenditure/data/MovementQueries.h"
 #include "revenue/data/RevenueQueries.h"
@@ -251,17 +252,20 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
                  {"NUMDISTINTA", QT_TRANSLATE_NOOP("corvan::revenue::TDMGestEntrata", "Num. Distinta")},
                  {"DTAANN", QT_TRANSLATE_NOOP("corvan::revenue::TDMGestEntrata", "Data Ann.")},
                  {"NUMDISANN", QT_TRANSLATE_NOOP("corvan::revenue::TDMGestEntrata", "Num. Distinta Ann.")}});
-    // DESESTESA: the act as the heads show it ("<type> n°<number> - <date> - <subject>")
+    // DESESTESA: the act as the heads show it, with its date as everywhere else
     CFPrnReversali = query("CFPrnReversali",
-                           L("SELECT r.IDREV AS ID, r.IDREV, r.ESER, r.NUMREV, r.DTAREV, r.IDACC, r.IDCAPITOLO, r.IDATTO, r.OGGETTO, "
-                             "r.MOTIVAZANN, r.DTASTAMPA, r.DTAANN, r.NUMDISTINTA, r.DTADISTINTA, r.DTAINIZIO, r.DTAFINE, r.IDREVSOST, "
-                             "r.FLFRUT, r.IDDEST, r.IMPDEST, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, r.CODGEST, r.FLACOPERTURA, r.CODCONTOTESOR, "
-                             "r.CODCDR, r.NUMCDR, r.CODRESP, COALESCE(r.IMPINI, 0) AS IMPINI, "
-                             "ta.DESTIPOATTO || CASE WHEN a.NUMATTO IS NULL THEN '' ELSE ' n\u00b0' || a.NUMATTO || ' - ' || "
-                             "COALESCE(a.DTAATTO, '') || ' - ' || COALESCE(a.OGGETTO, '') END AS DESESTESA, r.CODSES, r.TMSLOCK "
-                             "FROM CFREVERSALI r LEFT JOIN CFATTI a ON a.IDATTO = r.IDATTO "
-                             "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO"),
-                           &DSPrnReversali, {L("OGGETTO"), L("MOTIVAZANN")}, nullptr, L("IDREV"));
+        L("SELECT r.IDREV AS ID, r.IDREV, r.ESER, r.NUMREV, r.DTAREV, r.IDACC, r.IDCAPITOLO, r.IDATTO, "
+          "r.OGGETTO, "
+          "r.MOTIVAZANN, r.DTASTAMPA, r.DTAANN, r.NUMDISTINTA, r.DTADISTINTA, r.DTAINIZIO, r.DTAFINE, "
+          "r.IDREVSOST, "
+          "r.FLFRUT, r.IDDEST, r.IMPDEST, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, r.CODGEST, r.FLACOPERTURA, "
+          "r.CODCONTOTESOR, "
+          "r.CODCDR, r.NUMCDR, r.CODRESP, COALESCE(r.IMPINI, 0) AS IMPINI, ")
+            + db::DesEstesaSql()
+            + L(" AS DESESTESA, r.CODSES, r.TMSLOCK FROM CFREVERSALI r LEFT JOIN CFATTI a ON a.IDATTO = "
+                "r.IDATTO "
+                "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO"),
+        &DSPrnReversali, { L("OGGETTO"), L("MOTIVAZANN"), L("DESESTESA") }, nullptr, L("IDREV"));
     auto table = [&](const char* name, TDataSource** source, const char* sourceName) {
         auto* t = TypedRevenue(new TCVOraTable(session, QString(), this));
         t->setObjectName(L(name));

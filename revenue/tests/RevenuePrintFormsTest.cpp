@@ -33,6 +33,7 @@
 #include "revenue/tests/RevenuePrintHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -372,6 +374,56 @@ TEST_F(DistintaTest, TheRangeLookUpShowsTheOrdersDatesAsDayMonthYear)
     const QRegularExpression iso(L("\\b\\d{4}-\\d{2}-\\d{2}\\b")), shown(L("^\\d{2}/\\d{2}/\\d{4}$"));
     EXPECT_TRUE(cells.filter(iso).isEmpty()) << cells.filter(iso).join(L(" | ")).toStdString();
     EXPECT_FALSE(cells.filter(shown).isEmpty()) << cells.join(L(" | ")).toStdString();
+}
+
+// On a small screen the list's page shows its dates, its range's look-up and its orders whole: the
+// look-up titles every column and keeps them in sight, the list of orders is as wide as its rows.
+TEST_F(DistintaTest, TheRangeItsLookUpAndItsOrdersShowWhole)
+{
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    open();
+    form->show();
+    form->BtnNextClick();
+    QApplication::processEvents();
+    for (controls::TCVEdit* e : { form->CVEDataInizio, form->CVEDataFine })
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8) << e->text().toStdString();
+    QStringList titles;
+    int columns = 0, inSight = 0, wide = 0, room = 0;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        lookUp.show();
+        QApplication::processEvents();
+        const QAbstractItemModel* m = lookUp.DBGrid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            titles << m->headerData(c, Qt::Horizontal).toString();
+            columns += lookUp.DBGrid->columnWidth(c);
+        }
+        inSight = lookUp.DBGrid->viewport()->width();
+        wide = lookUp.frameGeometry().width();
+        room = lookUp.screen()->availableGeometry().width();
+        return int(QDialog::Rejected);
+    });
+    form->findChild<QPushButton*>(L("LblDaRev"))->click();
+    const QRegularExpression columnName(L("^[A-Z][A-Z0-9_]+$"));
+    EXPECT_TRUE(titles.filter(columnName).isEmpty()) << titles.join(L(", ")).toStdString();
+    EXPECT_TRUE(inSight >= columns || wide == room)
+        << "the look-up's columns in sight, or it as wide as the screen: " << wide;
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    controls::TCVDBTreeView* tree = form->DBTreeDebN;
+    ASSERT_GT(tree->NodeCount(), 0);
+    const int screen = form->screen()->availableGeometry().width();
+    EXPECT_GT(form->width(), 700) << "the window grew for its list";
+    for (int i = 0; i < tree->NodeCount(); ++i) {
+        const QString node = tree->NodeAt(i)->text(0);
+        const int needed = QFontMetrics(tree->NodeFont(tree->NodeAt(i), false)).horizontalAdvance(node)
+            + tree->indentation();
+        EXPECT_TRUE(tree->viewport()->width() >= needed || form->frameGeometry().width() == screen)
+            << "the order whole, or the window as wide as the screen: " << node.toStdString();
+    }
+    EXPECT_LE(form->frameGeometry().width(), screen);
 }
 
 TEST_F(DistintaTest, ANewListNeedsItsRangesAndOrders)

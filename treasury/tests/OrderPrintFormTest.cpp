@@ -36,8 +36,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -252,6 +254,33 @@ TEST_F(OrderPrintFormTest, TheWizardsCaptionsRangeAndCopies)
     EXPECT_TRUE(form->EdtNumDa->GetText().isEmpty());
 }
 
+// The range's labels name each order's act with its date as the program writes dates, never as the
+// engine gives it ("2026-01-14"), and its subject in the session's language.
+TEST_F(OrderPrintFormTest, TheRangesActsShowTheirDatesAsDayMonthYear)
+{
+    // order 10 given an act of the body, as the orders form gives it
+    const QString stamp = value(S("SELECT TMSLOCK FROM CFMANDATI WHERE IDMAND = 9421"));
+    write("pkGestSpeseMand", "fnCFMandCFLiqCFImpRLkDph",
+        { S("9421"), body->sessionText(), stamp, S("S"), S("?") });
+    write(
+        "pkGestSpeseMand", "fnCFMandatiOggAttUpd", { S("9421"), act, S("Mandato 10"), body->sessionText() });
+    const QString withAct = S("10");
+    const QDate date = QDate::fromString(
+        value(S("SELECT DTAATTO FROM CFATTI WHERE IDATTO = ?"), { act }).left(10), L("yyyy-MM-dd"));
+    ASSERT_TRUE(date.isValid());
+    open(TFormStampaRevMand::Mandati);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->EdtNumDa->setFocus();
+    QTest::keyClick(form->EdtNumDa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->EdtNumDa, withAct);
+    QTest::keyClick(form->EdtNumDa, Qt::Key_Tab);
+    const QString shown = form->LblDesDa->text();
+    EXPECT_TRUE(shown.contains(L(" del ") + date.toString(L("dd/MM/yyyy")))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QRegularExpression(L("\\d{4}-\\d{2}-\\d{2}")))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QChar(0x2021))) << "one language: " << shown.toStdString();
+}
 
 TEST_F(OrderPrintFormTest, ACalculationThatFindsNothingSaysWhyAndCalculatesNothing)
 {

@@ -256,6 +256,48 @@ TEST_F(GridTest, DatesAndAmountsAreShownWholeWhateverWidthTheFormGives)
     EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("16/01/2026"));
 }
 
+// A description takes the room the other columns leave, as the grid grows and shrinks, never less than
+// its own width; a width the user gives it stays; widths in characters given while the data set was
+// closed are those it shows once it opens.
+TEST_F(GridTest, ADescriptionTakesTheRoomTheOtherColumnsLeave)
+{
+    TCVOraQuery later(&session, QStringLiteral("SELECT CODICE, DESCR FROM CAPITOLI"));
+    TDataSource laterSource;
+    laterSource.setDataSet(&later);
+    TCVwwDBGrid grid(&win.window);
+    grid.SetDataSource(&laterSource);
+    grid.SetColumns({ QStringLiteral("CODICE"), QStringLiteral("DESCR") }, { 30, 0 });
+    grid.SetFillColumn(QStringLiteral("DESCR"));
+    // the same without a column to fill
+    TCVwwDBGrid twin(&win.window);
+    twin.SetDataSource(&laterSource);
+    twin.SetColumns({ QStringLiteral("CODICE"), QStringLiteral("DESCR") }, { 30, 0 });
+    grid.show();
+    later.open();
+    QApplication::processEvents();
+    const int code = grid.columnWidth(0);
+    EXPECT_GE(code, 30 * grid.fontMetrics().averageCharWidth())
+        << "the width given before the data set opened";
+    const struct {
+        int width;
+        bool fills;
+    } sizes[] = { { 900, true }, { 600, true }, { code + 40, false } };
+    for (const auto& s : sizes) {
+        grid.resize(s.width, 200);
+        QApplication::processEvents();
+        SCOPED_TRACE(s.width);
+        EXPECT_EQ(grid.columnWidth(0), code);
+        if (s.fills)
+            EXPECT_EQ(code + grid.columnWidth(1), grid.viewport()->width());
+        else
+            EXPECT_EQ(grid.columnWidth(1), twin.columnWidth(1)) << "never narrower than its own";
+    }
+    grid.horizontalHeader()->resizeSection(1, 77);
+    grid.resize(900, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(1), 77) << "the user's width";
+}
+
 TEST_F(GridTest, ATitleOfSeveralLinesIsAsWideAsItsLongestLine)
 {
     auto grid = makeGrid();

@@ -6,8 +6,10 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 
 using namespace corvan;
@@ -188,6 +190,49 @@ TEST_F(LookUpTest, ChosenRowGoesBackToTheCallerAndItsConditionIsRestored)
     query->fetchAll();
     EXPECT_EQ(query->recordCount(), 4);
     EXPECT_EQ(LastLookUpCaption(), QStringLiteral("Nazioni"));
+}
+
+// A look-up opens as wide as its columns, so that a range's list shows its rows whole, up to the width
+// of the screen and no further.
+TEST_F(LookUpTest, ItOpensAsWideAsItsColumnsWithinTheScreen)
+{
+    const QString text = QStringLiteral("'Riscossione del canone di concessione delle aree pubbliche'");
+    const struct {
+        int extraColumns;
+        bool whole;
+    } cases[] = { { 2, true }, { 8, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extraColumns);
+        QStringList columns;
+        for (int i = 0; i < c.extraColumns; ++i)
+            columns << text + QStringLiteral(" AS TESTO%1").arg(i);
+        TCVOraQuery wide(&session,
+            QStringLiteral("SELECT IDRNAZIONE AS ID, DESNAZIONE, %1 FROM TSTNAZIONI ORDER BY DESNAZIONE")
+                .arg(columns.join(QStringLiteral(", "))),
+            &caller);
+        wide.open();
+        TDataSource wideSource(&wide);
+        int shown = 0, needed = 0, frame = 0, room = 0;
+        SetLookUpDriver([&](TFrmLookUp& form) {
+            form.show();
+            QApplication::processEvents();
+            for (int i = 0; i < form.DBGrid->model()->columnCount(); ++i)
+                needed += form.DBGrid->columnWidth(i);
+            shown = form.DBGrid->viewport()->width();
+            frame = form.frameGeometry().width();
+            room = form.screen()->availableGeometry().width();
+            return int(QDialog::Rejected);
+        });
+        TPar p;
+        p.AddParam(
+            QStringLiteral("EdtDesNazione"), QStringLiteral("DESNAZIONE"), QString(), QStringLiteral("OUT"));
+        ShowLookUp(&caller, p, &wideSource, QStringLiteral("Nazioni"), QStringLiteral("ROSSI"));
+        if (c.whole)
+            EXPECT_GE(shown, needed) << "every column in sight: " << room;
+        else
+            EXPECT_EQ(frame, room) << "as wide as the screen";
+        EXPECT_LE(frame, room);
+    }
 }
 
 TEST_F(LookUpTest, TheFormsOwnConditionIsNeverWidened)

@@ -17,9 +17,10 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -437,4 +438,39 @@ TEST_F(StatementForms, EveryStatementPrintCarriesItsYearAndThePlaceBeforeTheDate
         };
         EXPECT_TRUE(c.economic ? runStatement<TFormContoEconomico>("11111", script) : runStatement<TFormContoPatrimonio>("11111", script));
     }
+}
+
+// At 1366 pixels the descriptions of both grids of both statements show whole in the room the amounts
+// leave, with no empty band at the grids' right, and every amount shows whole.
+TEST_F(StatementForms, TheGridsGiveTheirDescriptionsTheRoomTheAmountsLeave)
+{
+    const auto check = [](controls::TCVwwDBGrid* grid, int description) {
+        const QAbstractItemModel* m = grid->model();
+        ASSERT_GT(m->rowCount(), 0);
+        int used = 0;
+        for (int c = 0; c < m->columnCount(); ++c)
+            used += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+        EXPECT_GE(used, grid->viewport()->width() - 2) << "the columns fill the grid";
+        const QFontMetrics fm = grid->fontMetrics();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString shown = m->index(r, c).data().toString();
+                if (c == description || m->index(r, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) {
+                    EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(shown) + 6) << "cut: " << shown.toStdString();
+                }
+            }
+    };
+    const auto script = [&](TFormStatement& f) {
+        choose(f, "2024");
+        f.show();
+        f.resize(1366, 700);
+        f.BtnNextClick();
+        QApplication::processEvents();
+        check(f.AccountsGrid, 2);
+        f.BtnNextClick();
+        QApplication::processEvents();
+        check(f.wwDBGrid2, 0);
+    };
+    EXPECT_TRUE(runStatement<TFormContoEconomico>("11111", script));
+    EXPECT_TRUE(runStatement<TFormContoPatrimonio>("11111", script));
 }
