@@ -2,14 +2,15 @@
 // and deleted, the mandatory date and amount checked before the server, a payment made by an order
 // that cannot be modified, and a refused insert that keeps what was typed.
 
+#include "invoices/FrmDlgPag.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSetModel.h"
-#include "invoices/FrmDlgPag.h"
 #include "invoices/tests/InvoiceDialogHost.h"
+#include "testing/DemoRows.h"
 
 #include <QPushButton>
 
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         InvoiceDialogHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         storedInvoice(900, "A");
         insert(S("CFFATFIN"), {{S("IDFATFIN"), 1}, {S("IDFATT"), 900}, {S("IDMAND"), 301}, {S("NUMDETTMAND"), 1}, {S("CODDIVISA"), 0},

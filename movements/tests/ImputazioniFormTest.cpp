@@ -2,16 +2,17 @@
 // from the chosen parent detail, the checks before writing, the Alert that stops an update, and
 // the availability shown when a row is changed.
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
-#include "creditors/FramCredDeb.h"
 #include "core/controls/CVMemo.h"
+#include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"
-#include "core/controls/CVCalcButton.h"
-#include "core/table/FrmLookUp.h"
+#include "testing/DemoRows.h"
+#include "values/Formats.h"
 
 #include <QLabel>
 
@@ -28,6 +29,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
         standardMovements();
     }

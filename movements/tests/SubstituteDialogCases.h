@@ -12,13 +12,14 @@
 //       static const SubstituteSide& kind();       // tables, ids and texts
 //   };
 
-#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "movements/FrmDlgSostitutivo.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
+#include "values/Formats.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         if (k.assessmentDetail)
             assessmentDetail(S("5000,00"));
