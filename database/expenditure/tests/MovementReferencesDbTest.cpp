@@ -376,3 +376,86 @@ TEST_F(MovementReferencesDb, AnUpgradeOverRepeatedNumbersIsRefusedAndNothingChan
 }
 
 } // namespace
+
+namespace
+{
+
+// Every dated document is refused without its date, or with one its year does not allow, naming the
+// date, and nothing is written: the headers of commitments and assessments are of their year, a
+// detail may come in a later year (a residue) but not before its movement's, an act needs its date.
+// The liquidation, payment-order and collection-order headers are in the table of the generic
+// insertion above.
+TEST_F(MovementReferencesDb, EveryDatedWriterRefusesAMissingDateOrOneItsYearDoesNotAllow)
+{
+    lock(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kCommitment, body->sessionCode());
+    const struct {
+        const char *package, *function, *table, *column;
+        QHash<QString, QString> good;
+    } writers[] = {
+        { "pkGestSpeseImp", "fnCfImpegniIns", "CFIMPEGNI", "DTAIMP",
+            { { S("ESER"), S("2026") }, { S("NUMIMP"), S("9101") }, { S("DTAIMP"), S("10/03/2026") },
+                { S("IDATTO"), act }, { S("OGGETTO"), S("Fornitura") }, { S("CODCDR"), codCdr },
+                { S("IDCAPITOLO"), QString::number(kChapter) }, { S("IMPORTO"), S("10,00") } } },
+        { "pkGestEntrateAcc", "fnCfAccertamentiIns", "CFACCERTAMENTI", "DTAACC",
+            { { S("ESER"), S("2026") }, { S("NUMACC"), S("9101") }, { S("DTAACC"), S("10/03/2026") },
+                { S("IDATTO"), act }, { S("OGGETTO"), S("Canone") }, { S("CODCDR"), codCdr },
+                { S("IDCAPITOLO"), QString::number(kRevenueChapter) }, { S("IMPORTO"), S("10,00") },
+                { S("IMPDEST"), S("0,00") } } },
+        { "PkGestServ", "fncfAttiIns", "CFATTI", "DTAATTO",
+            { { S("NUMATTO"), S("9101") }, { S("DTAATTO"), S("10/03/2026") }, { S("IDTIPOATTO"), S("1") },
+                { S("OGGETTO"), S("Delibera") } } },
+    };
+    const auto writer = [&](const char* function) -> const auto&
+    {
+        for (const auto& w : writers)
+            if (QLatin1String(w.function) == QLatin1String(function))
+                return w;
+        return writers[0];
+    };
+    const struct {
+        const char* function;
+        QString date, diag;
+    } cases[] = {
+        { "fnCfImpegniIns", QString(), S("La data dell'impegno è obbligatoria.") },
+        { "fnCfImpegniIns", S("02/01/2027"), S("La data dell'impegno deve essere dell'esercizio 2026.") },
+        { "fnCfAccertamentiIns", QString(), S("La data dell'accertamento è obbligatoria.") },
+        { "fnCfAccertamentiIns", S("31/12/2025"),
+            S("La data dell'accertamento deve essere dell'esercizio 2026.") },
+        { "fncfAttiIns", QString(), S("Specificare Tipo, Numero e Data dell'Atto.") },
+    };
+    for (const auto& c : cases) {
+        const auto& w = writer(c.function);
+        SCOPED_TRACE(std::string(c.function) + " " + c.date.toStdString());
+        QHash<QString, QString> values = w.good;
+        values.insert(S(w.column), c.date);
+        const int before = rows(w.table);
+        const CallResult r = call(S(w.package), S(c.function), args(S(w.package), S(c.function), values));
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag.toStdString(), c.diag.toStdString());
+        EXPECT_EQ(rows(w.table), before) << "nothing written";
+    }
+    // a commitment's detail: its date is required and not before the commitment's year
+    const auto detail = [&](const QString& date) {
+        return call(S("pkGestSpeseImp"), S("fnCFDettImpIns"),
+            { QString::number(kCommitment), date, act, S("Fornitura"), codCdr, subject, QString(), S("10,00"),
+                S("N"), S("N"), kSes, S("?") });
+    };
+    for (const auto& [date, diag] : { std::pair { QString(), S("La data del dettaglio è obbligatoria.") },
+             std::pair {
+                 S("31/12/2025"), S("La data 31/12/2025 precede l'esercizio 2026 del movimento.") } }) {
+        SCOPED_TRACE(date.toStdString());
+        const CallResult r = detail(date);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag.toStdString(), diag.toStdString());
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), { kCommitment }), S("0"));
+    // what each writer takes dated within what its year allows
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.function);
+        const CallResult r = call(S(w.package), S(w.function), args(S(w.package), S(w.function), w.good));
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(detail(S("10/03/2026")).result, 1);
+}
+
+} // namespace
