@@ -1,20 +1,20 @@
 #include "database/engine/Schema.h"
 
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Session.h"
-#include "values/Formats.h"
+#include "database/engine/LegalNumbers.h"
 #include <QDate>
 #include <QHash>
-#include <QMap>
 #include <QMutex>
+#include <QMap>
 #include <QReadWriteLock>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <QSet>
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "1.0.0"

@@ -4,10 +4,10 @@
 #include "database/expenditure/MultiYear.h"
 
 #include "database/engine/ColumnList.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/MovementSql.h"
+#include "database/engine/LegalNumbers.h"
 
 #include <QDate>
 

@@ -7,8 +7,8 @@
 #include "database/invoices/InvoiceXml.h"
 
 #include "database/engine/ColumnList.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/engine/Session.h"
+#include "database/engine/LegalNumbers.h"
 
 #include <mutex>
 

@@ -7,9 +7,9 @@
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db::movements {
 

@@ -2,7 +2,6 @@
 
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/ColumnList.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
@@ -10,6 +9,7 @@
 #include "database/expenditure/MovementSql.h"
 #include "database/petty_cash/PettyCashInternal.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "database/engine/LegalNumbers.h"
 
 #include <mutex>
 

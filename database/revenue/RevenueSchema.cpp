@@ -2,15 +2,15 @@
 // assessment details and the reductions of collection-order details, the collection types and the
 // re-imputations; their views are in RevenueViews.cpp.
 
+#include "database/revenue/RevenueDatabase.h"
 #include "database/budget/structure/MovementReferences.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/expenditure/prints/CommitmentAvailability.h"
-#include "database/revenue/RevenueDatabase.h"
-
 #include <mutex>
+
 #include "database/treasury/codes/TreasuryCodes.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db {
 

@@ -12,9 +12,9 @@
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
-#include "database/engine/Session.h"
 #include "expenditure/FrmDlgDett.h"
 #include "expenditure/FrmDlgDettOrd.h"
+#include "database/engine/Session.h"
 #include "movements/tests/MovementHost.h"
 #include "testing/DemoRows.h"
 

@@ -2,11 +2,11 @@
 // the date it requires, what it gives back on each result, and the undo of an order's cancellation
 // through the server, refused or not.
 
-#include "invoices/FrmAnnullamento.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "invoices/FrmAnnullamento.h"
 #include "movements/tests/MovementHost.h"
 #include "testing/DemoRows.h"
 

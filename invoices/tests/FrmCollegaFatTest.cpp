@@ -4,9 +4,9 @@
 // number with a quote finds its invoice), two invoices linked at once, the change of a link's
 // amount under the invoice's lock, and nothing to offer.
 
-#include "invoices/FrmCollegaFat.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "invoices/FrmCollegaFat.h"
 #include "invoices/tests/InvoiceDialogHost.h"
 #include "testing/DemoRows.h"
 

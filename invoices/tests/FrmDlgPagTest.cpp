@@ -2,13 +2,13 @@
 // and deleted, the mandatory date and amount checked before the server, a payment made by an order
 // that cannot be modified, and a refused insert that keeps what was typed.
 
-#include "invoices/FrmDlgPag.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSetModel.h"
+#include "invoices/FrmDlgPag.h"
 #include "invoices/tests/InvoiceDialogHost.h"
 #include "testing/DemoRows.h"
 

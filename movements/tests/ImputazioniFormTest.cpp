@@ -2,17 +2,17 @@
 // from the chosen parent detail, the checks before writing, the Alert that stops an update, and
 // the availability shown when a row is changed.
 
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
-#include "core/controls/CVMemo.h"
-#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
+#include "core/controls/CVMemo.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"
+#include "core/controls/CVCalcButton.h"
+#include "core/table/FrmLookUp.h"
 #include "testing/DemoRows.h"
-#include "values/Formats.h"
 
 #include <QLabel>
 

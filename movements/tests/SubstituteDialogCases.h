@@ -12,6 +12,7 @@
 //       static const SubstituteSide& kind();       // tables, ids and texts
 //   };
 
+#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -19,7 +20,6 @@
 #include "movements/FrmDlgSostitutivo.h"
 #include "movements/tests/MovementHost.h"
 #include "testing/DemoRows.h"
-#include "values/Formats.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "database/economic/journal/JournalInternal.h"
 
 #include "database/engine/ColumnList.h"
-#include "database/engine/LegalNumbers.h"
 #include "database/engine/Session.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db::journal {
 

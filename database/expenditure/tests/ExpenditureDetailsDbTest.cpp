@@ -6,8 +6,8 @@
 #include "database/engine/Connection.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 #include "database/login/LoginDatabase.h"
-#include "testing/DemoRows.h"
 #include "testing/TestDatabase.h"
+#include "testing/DemoRows.h"
 
 #include <QThread>
 #include <atomic>

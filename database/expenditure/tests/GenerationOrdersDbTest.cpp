@@ -3,12 +3,12 @@
 // gives the final numbers without gaps; the checks of date and availability, also against another
 // session generating on the same commitment at the same moment.
 
-#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/engine/Connection.h"
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/GenerationDbFixture.h"
 #include "database/login/LoginDatabase.h"
-#include "testing/RacingCalls.h"
 #include "testing/TestDatabase.h"
+#include "testing/RacingCalls.h"
 
 #include <QThread>
 #include <atomic>

@@ -5,8 +5,8 @@
 // header's amount of zero, each with its Italian reason and nothing written; the
 // details' writes refuse an act that does not exist. Act 0 stands for none chosen.
 
-#include "database/engine/LegalNumbers.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "database/engine/LegalNumbers.h"
 #include "testing/DemoRows.h"
 
 #include <QHash>
