@@ -5,6 +5,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Session.h"
+#include "database/engine/LegalNumbers.h"
 #include <QDate>
 #include <QHash>
 #include <QMutex>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <QSet>
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "1.0.0"
@@ -112,7 +114,7 @@ Table& Table::lockStamp(const QString& sessionColumn)
     return text(QStringLiteral("TMSLOCK"), 25);
 }
 
-Table& Table::index(const QStringList& columns, bool unique)
+Table& Table::index(const QStringList& columns, bool unique, const QString& where)
 {
     QStringList cols;
     for (const QString& c : columns) {
@@ -120,7 +122,7 @@ Table& Table::index(const QStringList& columns, bool unique)
             throw DbError(QStringLiteral("Colonna %1 dell'indice non dichiarata in %2").arg(c, m_name));
         cols << c.toUpper();
     }
-    m_indexes.emplace_back(cols, unique);
+    m_indexes.push_back({ QString(), cols, unique, where });
     return *this;
 }
 
@@ -214,8 +216,9 @@ std::vector<Table::IndexDeclaration> Table::indexDeclarations() const
 {
     std::vector<IndexDeclaration> out;
     int n = 0;
-    for (const auto& [cols, unique] : m_indexes)
-        out.push_back({ QStringLiteral("IX_%1_%2").arg(m_name.left(55)).arg(++n), cols, unique });
+    for (const IndexDeclaration& ix : m_indexes)
+        out.push_back(
+            { QStringLiteral("IX_%1_%2").arg(m_name.left(55)).arg(++n), ix.columns, ix.unique, ix.where });
     return out;
 }
 
@@ -223,8 +226,10 @@ QStringList Table::indexSql() const
 {
     QStringList out;
     for (const IndexDeclaration& ix : indexDeclarations())
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, m_name, ix.columns.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, m_name,
+                       ix.columns.join(QStringLiteral(", ")),
+                       ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
     return out;
 }
 
@@ -422,6 +427,7 @@ struct ExistingTable {
     QHash<QString, int> textSize; // PostgreSQL: characters of a VARCHAR column, 0 for TEXT
     QHash<QString, QString> liteType; // SQLite: the declared type of each column, upper case
     QHash<QString, std::pair<QStringList, bool>> indexes; // by name: columns in order, unique
+    QSet<QString> partial; // the indexes of some rows only
 };
 
 // The tables of the current schema, read in one go.
@@ -453,7 +459,8 @@ QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
         while (k.next())
             out[k.value(0).toString().toUpper()].key << k.value(1).toString().toUpper();
         QSqlQuery ix = sql.query(QStringLiteral(
-            "SELECT c.relname, i.relname, x.indisunique, a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "SELECT c.relname, i.relname, x.indisunique, a.attname, x.indpred IS NOT NULL FROM pg_index x "
+            "JOIN pg_class i ON i.oid = x.indexrelid "
             "JOIN pg_class c ON c.oid = x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY (x.indkey) "
             "WHERE n.nspname = current_schema() AND NOT x.indisprimary "
@@ -462,6 +469,8 @@ QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
             auto& index = out[ix.value(0).toString().toUpper()].indexes[ix.value(1).toString().toUpper()];
             index.first << ix.value(3).toString().toUpper();
             index.second = ix.value(2).toBool();
+            if (ix.value(4).toBool())
+                out[ix.value(0).toString().toUpper()].partial.insert(ix.value(1).toString().toUpper());
         }
     } else {
         QSqlQuery q = sql.query(QStringLiteral(
@@ -477,13 +486,17 @@ QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
         }
         for (auto it = keys.cbegin(); it != keys.cend(); ++it)
             out[it.key()].key = it.value().values();
-        QSqlQuery ix = sql.query(QStringLiteral("SELECT m.name, l.name, l.\"unique\", i.name FROM sqlite_master m, pragma_index_list(m.name) l, "
-                                                "pragma_index_info(l.name) i WHERE m.type = 'table' AND l.origin = 'c' "
-                                                "ORDER BY m.name, l.name, i.seqno"));
+        QSqlQuery ix = sql.query(
+            QStringLiteral("SELECT m.name, l.name, l.\"unique\", i.name, l.partial FROM sqlite_master m, "
+                           "pragma_index_list(m.name) l, "
+                           "pragma_index_info(l.name) i WHERE m.type = 'table' AND l.origin = 'c' "
+                           "ORDER BY m.name, l.name, i.seqno"));
         while (ix.next()) {
             auto& index = out[ix.value(0).toString().toUpper()].indexes[ix.value(1).toString().toUpper()];
             index.first << ix.value(3).toString().toUpper();
             index.second = ix.value(2).toInt() != 0;
+            if (ix.value(4).toInt() != 0)
+                out[ix.value(0).toString().toUpper()].partial.insert(ix.value(1).toString().toUpper());
         }
     }
     return out;
@@ -694,7 +707,13 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
             if (found != existing.constEnd())
                 for (const Table::IndexDeclaration& ix : t.indexDeclarations()) {
                     const auto had = found->indexes.constFind(ix.name);
-                    if (had != found->indexes.constEnd() && (had->first != ix.columns || had->second != ix.unique))
+                    const bool same = had != found->indexes.constEnd() && had->first == ix.columns
+                        && had->second == ix.unique
+                        && found->partial.contains(ix.name) == !ix.where.isEmpty();
+                    // rows that a new unique index would refuse stop the upgrade before it changes anything
+                    if (!same && ix.unique)
+                        RefuseRepeatedValues(sql, t.name(), ix.columns, ix.where);
+                    if (had != found->indexes.constEnd() && !same)
                         sql.execDirect(QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name));
                 }
             for (const QString& ix : t.indexSql())

@@ -79,7 +79,8 @@ public:
     // The session column of the last writer (CODSESSIONE, or CODSES where the table names it so) and
     // the lock stamp TMSLOCK that the lock functions compare.
     Table& lockStamp(const QString& sessionColumn = QStringLiteral("CODSESSIONE"));
-    Table& index(const QStringList& columns, bool unique = false);
+    // A unique index may hold only the rows `where` selects (SQL over the table's own columns).
+    Table& index(const QStringList& columns, bool unique = false, const QString& where = QString());
     // SQLite: the rows kept in the order of the primary key (WITHOUT ROWID), so that writing a row is
     // one page and not one for the row and one for its key; for small tables written on every call.
     Table& clustered();
@@ -106,6 +107,7 @@ public:
         QString name;
         QStringList columns;
         bool unique = false;
+        QString where;
     };
     std::vector<IndexDeclaration> indexDeclarations() const;
     // Physical column definitions by name (X, X__1, ...), for ALTER TABLE ADD COLUMN.
@@ -118,7 +120,7 @@ private:
     std::vector<Column> m_columns;
     QStringList m_key;
     QString m_sessionColumn;
-    std::vector<std::pair<QStringList, bool>> m_indexes;
+    std::vector<IndexDeclaration> m_indexes; // without their names
     bool m_clustered = false;
 };
 

@@ -123,7 +123,7 @@ QVariantHash CommonValues(CallContext& c, const QString& header, const QString& 
     const Centre centre = RequireCentre(c, c.value(QStringLiteral("CODCDR")));
     const std::optional<QDate> date = c.date(QStringLiteral("DTAMOV"));
     if (!date)
-        c.refuse(QStringLiteral("La data è obbligatoria."));
+        c.refuse(QStringLiteral("La data del dettaglio è obbligatoria."));
     RequireMovementDate(c, c.sql().scalar(QStringLiteral("SELECT ESER FROM %1 WHERE %2 = ?").arg(header, key), {id}).toInt(), *date);
     RequireNamedRow(c, QStringLiteral("IDATTO"), c.value(QStringLiteral("IDATTO")));
     return {{QStringLiteral("DTAMOV"), c.value(QStringLiteral("DTAMOV"))},

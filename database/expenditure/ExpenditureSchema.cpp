@@ -8,9 +8,10 @@
 #include "database/expenditure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
-
 #include <mutex>
+
 #include "database/treasury/codes/TreasuryCodes.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db {
 
@@ -23,13 +24,14 @@ void Declare(Module& m)
     // The centre columns of a movement or detail: assignment, centre and manager.
     const QString org = S(" CODCDR:i NUMCDR:i CODRESP:t4 ");
     // IDDESTUSO: the destination of use of the chapter that finances the commitment
-    Columns(m.table(S("CFIMPEGNI")),
-            S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10 IDDESTUSO:i") + org)
-        .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")})
-        .index({S("IDDESTUSO")})
-        // the year's next number
-        .index({S("ESER"), S("NUMIMP")});
+    // the year's next number, given once
+    UniqueNumber(Columns(m.table(S("CFIMPEGNI")),
+        S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d "
+          "CODGEST:t10 IDDESTUSO:i")
+            + org)
+                     .lockStamp(S("CODSES"))
+                     .index({ S("IDCAPITOLO") })
+                     .index({ S("IDDESTUSO") }));
     Columns(m.table(S("CFDETTIMPEGNI")),
             S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a CODCIG:t10 CODCUP:t15 IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"))
@@ -40,27 +42,33 @@ void Declare(Module& m)
         .lockStamp(S("CODSES"));
     // CODSESGEN of a liquidation or payment order: the session whose generation made it and has not
     // confirmed it yet (Generation.h); null on every confirmed movement.
-    Columns(m.table(S("CFLIQUIDAZIONI")),
-            S("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 IMPINI:a IMPRES:a DTAANN:d CODSESGEN:i") + org)
-        .lockStamp(S("CODSES"))
-        .index({S("IDIMP")})
-        .index({S("CODSESGEN")});
+    Table& liquidations = Columns(m.table(S("CFLIQUIDAZIONI")),
+        S("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 IMPINI:a IMPRES:a DTAANN:d "
+          "CODSESGEN:i")
+            + org)
+                              .lockStamp(S("CODSES"))
+                              .index({ S("IDIMP") })
+                              .index({ S("CODSESGEN") });
+    UniqueNumber(liquidations);
     Columns(m.table(S("CFDETTLIQUIDAZIONI")),
             S("*IDLIQ:i *NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:m2000") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDIMP"), S("NUMDETTIMP")});
-    Columns(m.table(S("CFMANDATI")),
-            S("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
-              "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d "
-              "DTAINIZIO:d DTAFINE:d IDMANDSOST:i IDDESTUSO:i BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f "
-              "CODCONTOTESOR:t10 NUMDISANN:i DTADISANN:d CODSESGEN:i") + org)
-        .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")})
-        .index({S("CODSESGEN")})
-        // the orders of a liquidation or commitment, as its lock and deletion look for them
-        .index({S("IDLIQ")})
-        .index({S("IDIMP")});
+    Table& orders = Columns(m.table(S("CFMANDATI")),
+        S("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
+          "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d "
+          "DTAINIZIO:d DTAFINE:d IDMANDSOST:i IDDESTUSO:i BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 "
+          "FLACOPERTURA:f "
+          "CODCONTOTESOR:t10 NUMDISANN:i DTADISANN:d CODSESGEN:i")
+            + org)
+                        .lockStamp(S("CODSES"))
+                        .index({ S("IDCAPITOLO") })
+                        .index({ S("CODSESGEN") })
+                        // the orders of a liquidation or commitment, as its lock and deletion look for them
+                        .index({ S("IDLIQ") })
+                        .index({ S("IDIMP") });
+    UniqueNumber(orders);
     Columns(m.table(S("CFDETTMANDATI")),
             S("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i NUMPAG:i "
               "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255 CODCIG:t10 CODCUP:t15 IDALLEGPAG:i CODVERS:t10 FLSOMMELEX:f "

@@ -7,6 +7,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/MovementSql.h"
+#include "database/engine/LegalNumbers.h"
 
 #include <QDate>
 
@@ -67,15 +68,14 @@ void DeclareMultiYearSchema(Module& m)
     // CODVOCE: the extended economic item (title, intervention, item); CODSES: the session holding the
     // row for a generation; IDIMPGEN: the commitment generated from it; IDCAPITOLO: the year's
     // management-plan chapter the generation found for it.
-    Table& plan = Columns(m.table(kPlan), S("*IDIMPPLUR:i ESER:i NUMRIF:i IDATTO:i CODCDR:i NUMCDR:i CODRESP:t4 UEB:t20 CAP:i ART:i "
-                                            "CODVOCE:t10 CODGEST:t10 IMPINI:a DTACESSAZ:d OGGETTO:m1000 NOTE:m2000 IDCAPITOLO:i "
-                                            "FLSELIMPPLUR:f CODSES:i IDIMPGEN:i"))
+    Table& plan = Columns(m.table(kPlan),
+        S("*IDIMPPLUR:i ESER:i NUMRIF:i IDATTO:i CODCDR:i NUMCDR:i CODRESP:t4 UEB:t20 CAP:i ART:i "
+          "CODVOCE:t10 CODGEST:t10 IMPINI:a DTACESSAZ:d OGGETTO:m1000 NOTE:m2000 IDCAPITOLO:i "
+          "FLSELIMPPLUR:f CODSES:i IDIMPGEN:i"))
                       .references(S("IDATTO"), S("CFATTI"))
                       .references(S("CODCDR"), S("CFCENTRIRESPONSABILITA"))
-                      .lockStamp(QString())
-                      .index({S("NUMRIF"), S("ESER")}, true)
-                      .index({S("ESER"), S("CODSES")})
-                      .index({S("IDIMPGEN")});
+                      .lockStamp(QString());
+    UniqueNumber(plan).index({ S("ESER"), S("CODSES") }).index({ S("IDIMPGEN") });
     DeclareTableSequence(plan, S("IDIMPPLUR"));
     Columns(m.table(kDetails), S("*IDIMPPLUR:i *NUMDETTPLUR:i OGGETTO:m1000 IDCREDDEB:i CODCDC:t4 IMPINI:a"))
         .references(S("IDCREDDEB"), S("CFANAGRCREDDEB"))

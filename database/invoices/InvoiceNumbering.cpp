@@ -119,6 +119,8 @@ int ChangeSection(CallContext& c)
         c.setOutput(S("NUMPROTNUOVO"), f.protocol.toString());
         return 1;
     }
+    // out of its section's numbering before the later ones move down into its place
+    c.sql().exec(S("UPDATE CIFATTURE SET NUMPROT = NULL WHERE IDFATT = ?"), { id });
     CloseProtocolGap(c, f.section, f.year, f.protocol.toLongLong());
     const qint64 slot = OpenProtocolSlot(c, section, f.year, f.regDate.toString());
     UpdateRow(c.sql(), *FindTable(S("CIFATTURE")), {S("IDFATT")},

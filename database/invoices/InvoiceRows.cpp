@@ -114,12 +114,27 @@ qint64 NextProtocol(CallContext& c, const QVariant& section, const QVariant& yea
     return c.sql().scalar(S("SELECT COALESCE(MAX(NUMPROT), 0) + 1 FROM CIFATTURE WHERE IDSEZIVA = ? AND ESER = ?"), {section, year}).toLongLong();
 }
 
+namespace
+{
+
+// The protocols from `from` on move by `by`: through negative numbers first, as the unique protocol
+// of the section and year is checked at every row and not once the statement ends.
+void ShiftProtocols(CallContext& c, const QVariant& section, const QVariant& year, qint64 from, int by)
+{
+    c.sql().exec(S("UPDATE CIFATTURE SET NUMPROT = -(NUMPROT + ?), TMSLOCK = ? WHERE IDSEZIVA = ? AND ESER = "
+                   "? AND NUMPROT >= ?"),
+        { by, NewLockStamp(), section, year, from });
+    c.sql().exec(S("UPDATE CIFATTURE SET NUMPROT = -NUMPROT WHERE IDSEZIVA = ? AND ESER = ? AND NUMPROT < 0"),
+        { section, year });
+}
+
+} // namespace
+
 void CloseProtocolGap(CallContext& c, const QVariant& section, const QVariant& year, qint64 number)
 {
     HoldSection(c, section);
     RefuseUnmovable(c, section, year, number + 1);
-    c.sql().exec(S("UPDATE CIFATTURE SET NUMPROT = NUMPROT - 1, TMSLOCK = ? WHERE IDSEZIVA = ? AND ESER = ? AND NUMPROT > ?"),
-                 {NewLockStamp(), section, year, number});
+    ShiftProtocols(c, section, year, number + 1, -1);
 }
 
 qint64 OpenProtocolSlot(CallContext& c, const QVariant& section, const QVariant& year, const QString& regDate)
@@ -130,8 +145,7 @@ qint64 OpenProtocolSlot(CallContext& c, const QVariant& section, const QVariant&
             .scalar(S("SELECT COALESCE(MAX(NUMPROT), 0) + 1 FROM CIFATTURE WHERE IDSEZIVA = ? AND ESER = ? AND DTAREG <= ?"), {section, year, regDate})
             .toLongLong();
     RefuseUnmovable(c, section, year, slot);
-    c.sql().exec(S("UPDATE CIFATTURE SET NUMPROT = NUMPROT + 1, TMSLOCK = ? WHERE IDSEZIVA = ? AND ESER = ? AND NUMPROT >= ?"),
-                 {NewLockStamp(), section, year, slot});
+    ShiftProtocols(c, section, year, slot, 1);
     return slot;
 }
 

@@ -8,6 +8,7 @@
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Session.h"
+#include "database/engine/LegalNumbers.h"
 
 #include <mutex>
 
@@ -64,21 +65,25 @@ void DeclareInvoices(Module& m)
 {
     // ESERREG is the year of DTAREG; IDFATXML and IDFATXMLNOT the electronic file of the invoice
     // and of its outcome notification; IDFATAUTOFAT the self-invoice made from a purchase invoice.
-    Columns(m.table(S("CIFATTURE")),
-            S("*IDFATT:i IDSEZIVA:i IDTIPDOC:i IDTIPIDICHIVA:t2 ESER:i NUMPROT:i NUMPROTGEN:t9 DTAREG:d DTAPROTGEN:d "
-              "IDCREDDEB:i NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d DTAINIZIO:d DTAFINE:d IMPFATT:a NUMCDR:i IMPRIT:a "
-              "FLESIGIB:f FLSPESECALC:f IDREGFISC:t5 CODUFFIPA:t7 NOTE:m1000 NUMREGDEF:i CODDIVISA:i DTAANN:d FLNOTULA:f "
-              "MOTIVAZANN:m1000 IDFATTCRED:i FLPROTFATBOL:f ESERREG:t4 FLACQVEN:t1 ANNOTAZ:t2000 IDMODALITAPAG:i "
-              "IMPBOLLO:a IDFATXML:i IDFATXMLNOT:i IDFATAUTOFAT:i FLSPLIT:f NOTEPAG:t255"))
-        .values(S("FLACQVEN"), {S("A"), S("V")})
-        .lockStamp(S("CODSES"))
-        .index({S("IDCREDDEB")})
-        .index({S("IDFATTCRED")})
-        .index({S("IDSEZIVA"), S("ESER"), S("NUMPROT")})
+    Table& invoices = Columns(m.table(S("CIFATTURE")),
+        S("*IDFATT:i IDSEZIVA:i IDTIPDOC:i IDTIPIDICHIVA:t2 ESER:i NUMPROT:i NUMPROTGEN:t9 DTAREG:d "
+          "DTAPROTGEN:d "
+          "IDCREDDEB:i NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d DTAINIZIO:d DTAFINE:d IMPFATT:a NUMCDR:i "
+          "IMPRIT:a "
+          "FLESIGIB:f FLSPESECALC:f IDREGFISC:t5 CODUFFIPA:t7 NOTE:m1000 NUMREGDEF:i CODDIVISA:i DTAANN:d "
+          "FLNOTULA:f "
+          "MOTIVAZANN:m1000 IDFATTCRED:i FLPROTFATBOL:f ESERREG:t4 FLACQVEN:t1 ANNOTAZ:t2000 IDMODALITAPAG:i "
+          "IMPBOLLO:a IDFATXML:i IDFATXMLNOT:i IDFATAUTOFAT:i FLSPLIT:f NOTEPAG:t255"))
+                          .values(S("FLACQVEN"), { S("A"), S("V") })
+                          .lockStamp(S("CODSES"))
+                          .index({ S("IDCREDDEB") })
+                          .index({ S("IDFATTCRED") });
+    // a protocol is given once in its section and year
+    UniqueNumber(invoices)
         // the side of the invoice list: a party's invoices of one side and year, read off the index alone
-        .index({S("IDCREDDEB"), S("IDTIPDOC"), S("DTAREG")})
+        .index({ S("IDCREDDEB"), S("IDTIPDOC"), S("DTAREG") })
         // a received invoice is looked for among those of its date before it is booked
-        .index({S("DTAFAT")});
+        .index({ S("DTAFAT") });
 
     // The stored detail rows of an invoice, and their working copies (…TMP) that the server fills
     // when an invoice is opened, the dialogs change and the confirmation copies back.

@@ -9,6 +9,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db::movements {
 
@@ -53,6 +54,10 @@ void CheckAct(EntityWrite& w)
     const qint64 number = w.value(QStringLiteral("NUMATTO")).toLongLong();
     if (number <= 0 || number > 999999999)
         w.refuse(QStringLiteral("Il numero dell'atto deve essere compreso tra 1 e 999999999."));
+    // given once a year in its type (the year of its date, as text like the date)
+    RequireUnusedNumber(w.context(), *FindLegalNumber(QStringLiteral("CFATTI")), { type },
+        w.text(QStringLiteral("DTAATTO")).left(4), number, QStringLiteral("IDATTO"),
+        w.op() == EntityOp::Insert ? QVariant() : id);
     const auto required = sql.firstRow(QStringLiteral("SELECT COALESCE(FLCDROBBL, 'N') FROM CFTIPIATTO WHERE IDTIPOATTO = ?"), {type});
     if (!required)
         w.refuse(QStringLiteral("Il tipo di atto %1 non esiste.").arg(type.toLongLong()));

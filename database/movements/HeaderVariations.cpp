@@ -13,6 +13,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 #include "database/engine/WorkingYear.h"
@@ -118,6 +119,8 @@ qint64 NewMovement(CallContext& c, const Kind& k, qint64 movement, qint64 year, 
     while (!object.isEmpty() && object.last().isEmpty())
         object.removeLast();
     const qint64 id = c.nextId(k.header);
+    // the numbering the header's own insertion holds, so that neither gives the other's number
+    SerialiseOn(sql, S(".%1.%2.%3").arg(k.header, k.number).arg(year));
     const qint64 number = sql.scalar(S("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE ESER = ?").arg(k.number, k.header), { year }).toLongLong();
     InsertRow(sql, *FindTable(k.header),
         { { k.headerKey, id }, { S("ESER"), year }, { k.number, number }, { k.headerDate, c.value(S("DATA")) }, { S("IDCAPITOLO"), chapter },

@@ -9,6 +9,7 @@
 #include "database/expenditure/MovementSql.h"
 #include "database/petty_cash/PettyCashInternal.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "database/engine/LegalNumbers.h"
 
 #include <mutex>
 
@@ -63,13 +64,15 @@ void DeclareTables(Module& m)
         // the header: its box, party, year and number (unique on the side in the year), the
         // statement that holds it once it is accounted for, and the session that marked it for the
         // statement it prepares
-        Columns(m.table(side->head()),
-            S("*%1:i ESER:i NUMERO:i IDCASSA:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i FLESCLUSO:t1 CODSESREND:i").arg(side->key()) +
-                (side->expense ? S(" NUMCDR:i") : QString()))
-            .lockStamp(S("CODSES"))
-            .index({ S("IDCREDDEB") })
-            .index({ S("IDCASSA"), S("ESER") })
-            .index({ S("ESER"), S("NUMERO") }, true);
+        Table& head = Columns(m.table(side->head()),
+            S("*%1:i ESER:i NUMERO:i IDCASSA:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i "
+              "FLESCLUSO:t1 CODSESREND:i")
+                    .arg(side->key())
+                + (side->expense ? S(" NUMCDR:i") : QString()))
+                          .lockStamp(S("CODSES"))
+                          .index({ S("IDCREDDEB") })
+                          .index({ S("IDCASSA"), S("ESER") });
+        UniqueNumber(head);
         DeclareTableSequence(*FindTable(side->head()), side->key());
         // a line is charged on a commitment (an assessment, later its collection order), may take an
         // invoice of the party and carries its own cost centre

@@ -7,9 +7,10 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/expenditure/prints/CommitmentAvailability.h"
-
 #include <mutex>
+
 #include "database/treasury/codes/TreasuryCodes.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db {
 
@@ -21,12 +22,13 @@ void Declare(Module& m)
 {
     const QString org = S(" CODCDR:i NUMCDR:i CODRESP:t4 ");
     // IMPDEST: the part of the assessment destined to the uses of its chapter
-    Columns(m.table(S("CFACCERTAMENTI")),
-            S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10 IMPDEST:a") + org)
-        .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")})
-        // the lists of a year's assessments, in number order
-        .index({S("ESER"), S("NUMACC")});
+    // the lists of a year's assessments, in number order, each number given once
+    UniqueNumber(Columns(m.table(S("CFACCERTAMENTI")),
+        S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d "
+          "CODGEST:t10 IMPDEST:a")
+            + org)
+                     .lockStamp(S("CODSES"))
+                     .index({ S("IDCAPITOLO") }));
     Columns(m.table(S("CFDETTACCERTAMENTI")),
             S("*IDACC:i *NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"))
@@ -42,18 +44,21 @@ void Declare(Module& m)
     // IDREVSOST: the annulled order this one replaces; IDDEST, IMPDEST: the destination of use and the
     // part of the order destined to it; FLFRUT: collected on an interest-bearing account; NUMDISANN,
     // DTADISANN: the treasury list that carries the annulment.
-    Columns(m.table(S("CFREVERSALI")),
-            S("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
-              "DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTAINIZIO:d DTAFINE:d IDREVSOST:i FLFRUT:f "
-              "IDDEST:i IMPDEST:a BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f CODCONTOTESOR:t10 "
-              "NUMDISANN:i DTADISANN:d CODSESGEN:i") + org)
-        .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")})
-        .index({S("IDACC")})
-        .index({S("CODSESGEN")})
-        .index({S("IDREVSOST")})
-        // the year's list in number order, and the year's next number
-        .index({S("ESER"), S("NUMREV")});
+    Table& orders = Columns(m.table(S("CFREVERSALI")),
+        S("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
+          "DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTAINIZIO:d DTAFINE:d "
+          "IDREVSOST:i FLFRUT:f "
+          "IDDEST:i IMPDEST:a BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f "
+          "CODCONTOTESOR:t10 "
+          "NUMDISANN:i DTADISANN:d CODSESGEN:i")
+            + org)
+                        .lockStamp(S("CODSES"))
+                        .index({ S("IDCAPITOLO") })
+                        .index({ S("IDACC") })
+                        .index({ S("CODSESGEN") })
+                        .index({ S("IDREVSOST") });
+    // the year's list in number order, and the year's next number
+    UniqueNumber(orders);
     Columns(m.table(S("CFDETTREVERSALI")),
             // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail and withholding type that the row collects;
             // IDMANDDAREV: the payment order issued from the row; IDDESPFIN: its own financial-plan code

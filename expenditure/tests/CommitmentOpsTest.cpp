@@ -584,7 +584,8 @@ TEST_F(CommitmentOpsTest, ResidualItemsOf2015AreThoseOpenAtTheEndOf2014AndLeavin
     exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
            "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 0, 0, 'T1')"),
          {qint64(9115), 2015, codCdr.toLongLong()});
-    QVariantHash old{{L("NUMIMP"), 14}, {L("DTAIMP"), L("2014-03-01")}, {L("IMPINI"), qint64(25000)}};
+    QVariantHash old { { L("NUMIMP"), 9014 }, { L("DTAIMP"), L("2014-03-01") },
+        { L("IMPINI"), qint64(25000) } };
     head("CFIMPEGNI", "IDIMP", 114, old);
     exec(L("UPDATE CFIMPEGNI SET ESER = 2014, IDCAPITOLO = 9114 WHERE IDIMP = 114"));
     detail("CFDETTIMPEGNI", {{L("IDIMP"), 114}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(25000)}});

@@ -15,6 +15,7 @@
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -36,6 +37,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         for (int year : {2024, 2025})
             exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
                    "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 0, 0, 'T1')"),

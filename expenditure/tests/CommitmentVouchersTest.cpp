@@ -7,6 +7,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmDlgBECImp.h"
 #include "expenditure/tests/GestSpesaFormFixture.h"
+#include "testing/DemoRows.h"
 
 #include <QAction>
 #include <QFile>
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         movement(S("CFIMPEGNI"), S("IDIMP"), 102, {{S("NUMIMP"), 2}, {S("IDCAPITOLO"), chapterS.toLongLong()}, {S("IMPINI"), qint64(50000)}});
         insert(S("ECCASSE"), {{S("IDCASSA"), 1}, {S("DESCASSA"), S("Cassa economale")}});

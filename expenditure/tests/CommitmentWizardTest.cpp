@@ -118,10 +118,13 @@ protected:
             call(L("PkGestSpeseLiq"), L("fnCFLiqCFImpCFMandRls"), {QString::number(idLiq), QString::number(other)});
         return r.result >= 1 ? QString() : r.errDiag;
     }
-    // Liquidation 202 on the second detail of commitment 101, still to be ordered.
+    // Liquidation 202 (number 712, past what the wizards number) on the second detail of commitment 101,
+    // still to be ordered.
     void liquidationToOrder()
     {
-        head("CFLIQUIDAZIONI", "IDLIQ", 202, {{L("NUMLIQ"), 702}, {L("DTALIQ"), date("03-02")}, {L("IDIMP"), 101}, {L("IMPINI"), qint64(5000)}});
+        head("CFLIQUIDAZIONI", "IDLIQ", 202,
+            { { L("NUMLIQ"), 712 }, { L("DTALIQ"), date("03-02") }, { L("IDIMP"), 101 },
+                { L("IMPINI"), qint64(5000) } });
         detail("CFDETTLIQUIDAZIONI", {{L("IDLIQ"), 202}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 2}, {L("IMPINI"), qint64(5000)}});
     }
 
@@ -662,7 +665,8 @@ TEST_F(CommitmentWizardTest, PaymentOrdersFromALiquidationChooseItOnItsPageAndHo
         qint64 amount;
         bool date;
         int listed;
-    } cases[] = {{"999", 0, false, 0}, {"702", 0, false, 1}, {"", 5000, false, 1}, {"", 5001, false, 0}, {"", 0, true, 1}, {"", 0, false, 1}};
+    } cases[] = { { "999", 0, false, 0 }, { "712", 0, false, 1 }, { "", 5000, false, 1 },
+        { "", 5001, false, 0 }, { "", 0, true, 1 }, { "", 0, false, 1 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + std::to_string(c.amount));
         w->EdtNumFlt->SetText(L(c.number));

@@ -5,6 +5,7 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 using namespace corvan;
 using namespace corvan::movements;
@@ -13,6 +14,12 @@ namespace {
 
 class DetailOverSourceTest : public corvan::movements::testing::MovementHost {
 protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
+    }
     void TearDown() override
     {
         TFormDlgImputazioni::SetDriver({});

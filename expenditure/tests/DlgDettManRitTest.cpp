@@ -9,6 +9,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "expenditure/FrmDlgDettManRit.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QPushButton>
 #include <functional>
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         commitmentDetail(S("1000,00"), subject);
         liquidationDetail(S("1"), S("1000,00"));

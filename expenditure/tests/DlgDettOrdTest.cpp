@@ -16,6 +16,7 @@
 #include "expenditure/FrmDlgDettOrd.h"
 #include "database/engine/Session.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -41,6 +42,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         // a body of two languages: the descriptions keep both
         forms::SetLanguageContext({[] { return S("0S1S----0"); }});
         db::SqlRunner(body->connection()).exec(S("DELETE FROM CMDETTORDINI"));

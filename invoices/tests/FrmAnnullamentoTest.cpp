@@ -8,6 +8,7 @@
 #include "core/controls/CVMemo.h"
 #include "invoices/FrmAnnullamento.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 #include "core/controls/CVEdit.h"
 #include "invoices/FrmCollegaFat.h"
 #include "invoices/tests/InvoiceDialogHost.h"
+#include "testing/DemoRows.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,6 +23,8 @@ protected:
     void SetUp() override
     {
         InvoiceDialogHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         commitmentDetail(S("1000,00"), subject);
         if (value(S("SELECT COUNT(*) FROM CFSEZIVACDR WHERE IDSEZIVA = 1 AND NUMCDR = ?"), {numCdr.toLongLong()}) == QLatin1String("0"))

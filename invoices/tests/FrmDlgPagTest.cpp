@@ -10,6 +10,7 @@
 #include "core/data/DataSetModel.h"
 #include "invoices/FrmDlgPag.h"
 #include "invoices/tests/InvoiceDialogHost.h"
+#include "testing/DemoRows.h"
 
 #include <QPushButton>
 
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         InvoiceDialogHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         storedInvoice(900, "A");
         insert(S("CFFATFIN"), {{S("IDFATFIN"), 1}, {S("IDFATT"), 900}, {S("IDMAND"), 301}, {S("NUMDETTMAND"), 1}, {S("CODDIVISA"), 0},

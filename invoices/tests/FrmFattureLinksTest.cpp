@@ -20,6 +20,7 @@
 #include "testing/WidgetTexts.h"
 
 #include "budget/structure/FramCapArt.h"
+#include "testing/DemoRows.h"
 
 #include <QCheckBox>
 #include <QTableView>
@@ -35,6 +36,8 @@ protected:
     void SetUp() override
     {
         FrmFattureTest::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         // three details of the creditor on commitment 101: 300,00, 300,00 and 400,00
         for (const char* amount : {"300,00", "300,00", "400,00"})

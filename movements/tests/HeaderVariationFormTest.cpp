@@ -24,6 +24,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include "core/controls/CVwwDBGrid.h"
+#include "testing/DemoRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +52,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         movement(S("CFIMPEGNI"), S("IDIMP"), Commitment, { { S("NUMIMP"), 1 }, { S("IMPINI"), qint64(100000) } });
         movement(S("CFIMPEGNI"), S("IDIMP"), OtherCommitment, { { S("NUMIMP"), 2 }, { S("IMPINI"), qint64(100000) } });
         movement(S("CFACCERTAMENTI"), S("IDACC"), Assessment, { { S("NUMACC"), 1 }, { S("IMPINI"), qint64(100000) } });

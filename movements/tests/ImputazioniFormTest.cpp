@@ -12,6 +12,7 @@
 #include "movements/tests/MovementHost.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/table/FrmLookUp.h"
+#include "testing/DemoRows.h"
 
 #include <QLabel>
 
@@ -28,6 +29,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
         standardMovements();
     }

@@ -19,6 +19,7 @@
 #include "core/data/CVOraQuery.h"
 #include "movements/FrmDlgSostitutivo.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         if (k.assessmentDetail)
             assessmentDetail(S("5000,00"));

@@ -11,6 +11,7 @@
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QLabel>
 
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         assessmentDetail(S("500,00"));
         collectionDetail(S("1"), S("200,00"));

@@ -26,6 +26,7 @@
 #include "values/Formats.h"
 
 #include "core/controls/CVStatusBar.h"
+#include "testing/DemoRows.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -49,6 +50,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB = ") + subject);
         for (auto [id, app] : { std::pair { 9811, "S" }, { 9812, "E" } })
             insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S("Cassa %1").arg(app) }, { S("FLTIPOCASSA"), S("C") } });

@@ -5,6 +5,7 @@
 #include "core/data/CVOraQuery.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/data/DMQuietanze.h"
+#include "testing/DemoRows.h"
 
 #include <QDate>
 #include <memory>
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         standardMovements();
         increase = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A'"));
     }

@@ -5,6 +5,7 @@
 #include "expenditure/FrmGestSpesa.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/FrmGestEntr.h"
+#include "testing/DemoRows.h"
 
 #include <QApplication>
 #include <QSet>
@@ -14,7 +15,16 @@ using namespace corvan;
 
 namespace {
 
-class OpenedFromOtherFormTest : public movements::testing::MovementHost {};
+class OpenedFromOtherFormTest : public movements::testing::MovementHost
+{
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
+    }
+};
 
 TEST_F(OpenedFromOtherFormTest, ChapterListHoldsTheCallersYearOfTheFormsSide)
 {

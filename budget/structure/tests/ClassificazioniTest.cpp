@@ -13,6 +13,7 @@
 #include "core/data/CVOraQuery.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
+#include "testing/DemoRows.h"
 
 #include <QPushButton>
 #include <QSqlError>
@@ -35,6 +36,8 @@ protected:
     void SetUp() override
     {
         BudgetBodyTest::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         exec(L("INSERT INTO CFCLASS (IDCLASS, CODCLASS, DESCLASS, TMSLOCK) VALUES (9101, 'ALFA', 'Alfa', 'A1'), (9102, 'BETA', 'Beta', 'B1')"));
         exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IMPINI, TMSLOCK) VALUES (9201, 2026, 1, 100000, 'I1')"));
         exec(L("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, IDIMP, IMPINI, TMSLOCK) VALUES (9301, 2026, 1, 9201, 50000, 'M1')"));

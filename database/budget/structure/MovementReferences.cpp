@@ -1,6 +1,6 @@
 #include "database/budget/structure/MovementReferences.h"
 
-#include "database/engine/Serialise.h"
+#include "database/engine/LegalNumbers.h"
 #include "values/Formats.h"
 
 #include <QCoreApplication>
@@ -147,18 +147,14 @@ struct HeaderNumber {
     const char* key;
     const char* column;
     const char* what; // "della liquidazione"
-    const char* which; // "di liquidazione"
 };
 
 const HeaderNumber kHeaderNumbers[] = {
     { "CFLIQUIDAZIONI", "IDLIQ", "NUMLIQ",
-        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "della liquidazione"),
-        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "di liquidazione") },
-    { "CFMANDATI", "IDMAND", "NUMMAND", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "del mandato"),
-        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "di mandato") },
+        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "della liquidazione") },
+    { "CFMANDATI", "IDMAND", "NUMMAND", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "del mandato") },
     { "CFREVERSALI", "IDREV", "NUMREV",
-        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "della reversale"),
-        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "di reversale") },
+        QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "della reversale") },
 };
 
 // A number given, and not taken by another header of the year: the year's numbering is held from here
@@ -175,33 +171,16 @@ void RequireHeaderNumber(EntityWrite& w)
                          .arg(QCoreApplication::translate(kContext, n.what)));
         if (year.isNull())
             return;
-        SerialiseNumbering(w.sql(), QLatin1String(n.table), year.toInt());
-        const QVariant self = w.value(QLatin1String(n.key));
-        // a header rewritten with the number it had keeps it, whatever the year held before
-        if (w.op() == EntityOp::Update && !self.isNull()
+        // a header rewritten with the number it had keeps it, whatever a generation's provisional
+        // movements hold meanwhile
+        const QVariant self = w.op() == EntityOp::Insert ? QVariant() : w.value(QLatin1String(n.key));
+        if (!self.isNull()
             && w.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND ESER = ? AND %3 = ?")
                                   .arg(QLatin1String(n.table), QLatin1String(n.key), QLatin1String(n.column)),
                 { self, year, number }))
             continue;
-        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE ESER = ? AND %2 = ?")
-                                  .arg(QLatin1String(n.table), QLatin1String(n.column));
-        const bool used = self.isNull() || w.op() == EntityOp::Insert
-            ? w.sql().exists(taken, { year, number })
-            : w.sql().exists(
-                taken + QStringLiteral(" AND %1 <> ?").arg(QLatin1String(n.key)), { year, number, self });
-        if (!used)
-            continue;
-        const qint64 next
-            = w.sql()
-                  .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE ESER = ?")
-                              .arg(QLatin1String(n.column), QLatin1String(n.table)),
-                      { year })
-                  .toLongLong();
-        w.refuse(QCoreApplication::translate(kContext,
-            QT_TRANSLATE_NOOP("corvan::db::MovementReferences",
-                "Il numero %1 %2/%3 è già stato usato: è proposto il numero %4"))
-                     .arg(QCoreApplication::translate(kContext, n.which), number.toString(), year.toString())
-                     .arg(next));
+        RequireUnusedNumber(w.context(), *FindLegalNumber(QLatin1String(n.table)), {}, year, number,
+            QLatin1String(n.key), self);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Session.h"
+#include "database/engine/LegalNumbers.h"
 
 namespace corvan::db::journal {
 
@@ -94,9 +95,10 @@ void DeclareJournalSchema(Module& m)
 {
     Columns(m.table(S("CEFASIBILFIN")), S("*IDFASEBILFIN:i DESFASEBILFIN:m255"));
     Table& entries = Columns(m.table(S("CEPRIMANOTA")),
-                             S("*IDPRIMANOTA:i ESER:i NUMREG:i DATAREG:d IDFASEBILFIN:i IDCAPITOLO:i FLTIPOREG:t1 DTAINI:d DTAFIN:d"))
-                         .lockStamp(S("CODSES"))
-                         .index({S("ESER"), S("NUMREG")}, true);
+        S("*IDPRIMANOTA:i ESER:i NUMREG:i DATAREG:d IDFASEBILFIN:i IDCAPITOLO:i FLTIPOREG:t1 DTAINI:d "
+          "DTAFIN:d"))
+                         .lockStamp(S("CODSES"));
+    UniqueNumber(entries);
     DeclareTableSequence(entries, S("IDPRIMANOTA"));
     Table& lines = Columns(m.table(S("CERIGHEPRINOT")),
                            S("*IDRIGHEPRINOT:i IDPRIMANOTA:i NUMELEM:i MASTRODARE:t4 CONTODARE:t40 IMPORTODARE:a "

@@ -4,6 +4,7 @@
 
 #include "database/engine/Session.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "testing/DemoRows.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         header(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}});
         header(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 102, {{S("NUMIMP"), 2}});
         header(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 301, {{S("NUMMAND"), 1}, {S("IDIMP"), 101}});

@@ -7,6 +7,7 @@
 #include "database/expenditure/tests/MovementsDbFixture.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/TestDatabase.h"
+#include "testing/DemoRows.h"
 
 #include <QThread>
 #include <atomic>
@@ -34,6 +35,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}, {S("IMPINI"), qint64(100000)}});
         header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 201, {{S("NUMLIQ"), 1}, {S("IDIMP"), 101}});
         header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 301, {{S("NUMMAND"), 1}, {S("IDLIQ"), 201}});

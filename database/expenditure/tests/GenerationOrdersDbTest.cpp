@@ -8,6 +8,7 @@
 #include "database/expenditure/tests/GenerationDbFixture.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/TestDatabase.h"
+#include "testing/RacingCalls.h"
 
 #include <QThread>
 #include <atomic>
@@ -233,6 +234,35 @@ TEST_F(GenerationOrdersDb, TwoSessionsGeneratingOnTheSameCommitmentAtOnceNeverOv
         EXPECT_EQ(cents(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI")), 50000);
         for (const qint64 s : sessions)
             ASSERT_EQ(cancel(s).result, 1);
+    }
+}
+
+// Twenty sessions confirming their generations at one instant: each liquidation and payment order
+// takes a number of its own, the year's next ones, none twice.
+TEST_F(GenerationOrdersDb, TwentySessionsConfirmingAtOnceNumberEveryMovementOnce)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    std::vector<corvan::testing::RacingCall> calls;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 s = body->openSession();
+        ASSERT_EQ(fill(101, s).result, 1);
+        ASSERT_EQ(rewrite(2, "S", S("1,00"), s).result, 1);
+        const CallResult g = generate(true, "E", s);
+        ASSERT_EQ(g.result, 1) << g.errDiag.toStdString();
+        calls.push_back({ kImp, S("fnConfLiqMandDistinti"), { S("E"), S("E"), S(""), ses(s), S("?") } });
+    }
+    const corvan::testing::RaceOutcome outcome
+        = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(outcome.won, 20) << outcome.refusals.join(S("\n")).toStdString();
+    for (const auto& [table, number] :
+        { std::pair { "CFLIQUIDAZIONI", "NUMLIQ" }, std::pair { "CFMANDATI", "NUMMAND" } }) {
+        SCOPED_TRACE(table);
+        // 1 ... N, once each
+        EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || COUNT(DISTINCT %1) || ' ' || MAX(%1) FROM %2 WHERE ESER "
+                          "= 2026 AND CODSESGEN IS NULL")
+                            .arg(S(number), S(table))),
+            S("20 20 20"));
     }
 }
 

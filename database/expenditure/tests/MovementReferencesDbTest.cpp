@@ -6,6 +6,8 @@
 // details' writes refuse an act that does not exist. Act 0 stands for none chosen.
 
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "database/engine/LegalNumbers.h"
+#include "testing/DemoRows.h"
 
 #include <QHash>
 
@@ -25,6 +27,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         act = value(S("SELECT MIN(IDATTO) FROM CFATTI"));
         for (const auto& [id, app] : {std::pair{kChapter, "S"}, std::pair{kRevenueChapter, "E"}})
             insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), id}, {S("ESER"), 2026}, {S("APP"), S(app)}, {S("CAP"), id}, {S("ART"), 1},
@@ -176,25 +180,35 @@ TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmount
     }
 }
 
-// Twenty clerks giving the same number at one instant: one header takes it, the others are told it is
-// used, for each kind the generic insertion numbers.
+// Twenty clerks giving the same number at one instant: one document takes it, the others are told it
+// is used and what is free, for each writer that takes its number from the clerk.
 TEST_F(MovementReferencesDb, TwentySessionsGivingOneNumberMakeOneHeader)
 {
     if (!corvan::testing::IsPostgresRun())
         GTEST_SKIP() << "SQLite writes one transaction at a time";
     const struct {
-        const char *package, *entity, *table, *column;
+        const char *package, *entity, *table, *column, *refusal;
         QHash<QString, QString> values;
     } kinds[] = {
         { "PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI", "NUMLIQ",
+            "Il numero di liquidazione 9007/2026",
             { { S("ESER"), S("2026") }, { S("NUMLIQ"), S("9007") }, { S("DTALIQ"), S("10/03/2026") },
                 { S("IDIMP"), QString::number(kCommitment) }, { S("IDATTO"), act },
                 { S("OGGETTO"), S("Liquidazione") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } } },
-        { "pkGestSpeseMand", "CfMandati", "CFMANDATI", "NUMMAND",
+        { "pkGestSpeseMand", "CfMandati", "CFMANDATI", "NUMMAND", "Il numero di mandato 9007/2026",
             { { S("ESER"), S("2026") }, { S("NUMMAND"), S("9007") }, { S("DTAMAND"), S("10/03/2026") },
                 { S("IDLIQ"), QString::number(kLiquidation) }, { S("IDIMP"), QString::number(kCommitment) },
                 { S("IDCAPITOLO"), QString::number(kChapter) }, { S("IDATTO"), act },
                 { S("OGGETTO"), S("Mandato") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } } },
+        { "pkGestEntrateRev", "CfReversali", "CFREVERSALI", "NUMREV", "Il numero di reversale 9007/2026",
+            { { S("ESER"), S("2026") }, { S("NUMREV"), S("9007") }, { S("DTAREV"), S("10/03/2026") },
+                { S("IDACC"), QString::number(kAssessment) },
+                { S("IDCAPITOLO"), QString::number(kRevenueChapter) }, { S("IDATTO"), S("0") },
+                { S("OGGETTO"), S("Reversale") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } } },
+        // an act's number runs in its type and the year of its date
+        { "PkGestServ", "cfAtti", "CFATTI", "NUMATTO", "Il numero d'atto 9007/2026",
+            { { S("NUMATTO"), S("9007") }, { S("DTAATTO"), S("10/03/2026") }, { S("IDTIPOATTO"), S("1") },
+                { S("OGGETTO"), S("Delibera") } } },
     };
     std::vector<qint64> sessions;
     for (int i = 0; i < 20; ++i)
@@ -202,10 +216,23 @@ TEST_F(MovementReferencesDb, TwentySessionsGivingOneNumberMakeOneHeader)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.table);
         const QString fn = S("fn%1Ins").arg(S(k.entity));
-        const QStringList a = args(S(k.package), fn, k.values);
-        EXPECT_EQ(race(sessions, S(k.package), fn, [&](size_t) { return a; }), 1);
+        std::vector<corvan::testing::RacingCall> calls;
+        for (const qint64 session : sessions) {
+            QStringList a = args(S(k.package), fn, k.values);
+            a.replaceInStrings(kSes, QString::number(session));
+            calls.push_back({ S(k.package), fn, a });
+        }
+        const corvan::testing::RaceOutcome outcome
+            = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+        EXPECT_EQ(outcome.won, 1);
+        ASSERT_EQ(outcome.refusals.size(), 19);
+        for (const QString& refusal : outcome.refusals)
+            EXPECT_EQ(refusal.toStdString(),
+                (S(k.refusal) + S(" è già stato usato: è proposto il numero 9008")).toStdString());
+        const QString year
+            = k.table == QLatin1String("CFATTI") ? S("SUBSTR(DTAATTO, 1, 4) = '2026'") : S("ESER = 2026");
         EXPECT_EQ(
-            value(S("SELECT COUNT(*) FROM %1 WHERE ESER = 2026 AND %2 = 9007").arg(S(k.table), S(k.column))),
+            value(S("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 = 9007").arg(S(k.table), year, S(k.column))),
             S("1"));
     }
 }
@@ -244,6 +271,191 @@ TEST_F(MovementReferencesDb, AHeaderChangedAsAWholeIsHeldToTheSameAndADetailToIt
         EXPECT_EQ(r.result, 1) << idAtto.toStdString() << ": " << r.errDiag.toStdString();
     }
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {kCommitment}), S("3"));
+}
+
+} // namespace
+
+namespace
+{
+
+// A body of an earlier version may repeat a number already (its insertions took one in use): its
+// upgrade stops before it changes anything, naming the documents, the numbers and what to do, and goes
+// through once they are told apart. A generation's provisional movement, numbered apart, does not count.
+TEST_F(MovementReferencesDb, AnUpgradeOverRepeatedNumbersIsRefusedAndNothingChanges)
+{
+    const struct {
+        const char *package, *entity, *table, *key, *column;
+        QHash<QString, QString> values;
+        bool provisional; // the repeat is a generation's provisional movement
+    } kinds[] = {
+        { "PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI", "IDLIQ", "NUMLIQ",
+            { { S("ESER"), S("2026") }, { S("NUMLIQ"), S("2") }, { S("DTALIQ"), S("10/03/2026") },
+                { S("IDIMP"), QString::number(kCommitment) }, { S("IDATTO"), act },
+                { S("OGGETTO"), S("Liquidazione") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } },
+            true },
+        { "pkGestSpeseMand", "CfMandati", "CFMANDATI", "IDMAND", "NUMMAND",
+            { { S("ESER"), S("2026") }, { S("NUMMAND"), S("2") }, { S("DTAMAND"), S("10/03/2026") },
+                { S("IDLIQ"), QString::number(kLiquidation) }, { S("IDIMP"), QString::number(kCommitment) },
+                { S("IDCAPITOLO"), QString::number(kChapter) }, { S("IDATTO"), act },
+                { S("OGGETTO"), S("Mandato") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } },
+            false },
+        { "pkGestEntrateRev", "CfReversali", "CFREVERSALI", "IDREV", "NUMREV",
+            { { S("ESER"), S("2026") }, { S("NUMREV"), S("2") }, { S("DTAREV"), S("10/03/2026") },
+                { S("IDACC"), QString::number(kAssessment) },
+                { S("IDCAPITOLO"), QString::number(kRevenueChapter) }, { S("IDATTO"), S("0") },
+                { S("OGGETTO"), S("Reversale") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } },
+            false },
+    };
+    const auto uniqueIndex = [](const char* table) {
+        for (const Table::IndexDeclaration& ix : FindTable(S(table))->indexDeclarations())
+            if (ix.unique)
+                return ix.name;
+        return QString();
+    };
+    const auto indexed = [&](const char* table) {
+        return value(corvan::testing::IsPostgresRun()
+                       ? S("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                           "indexname = lower(?)")
+                       : S("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                   { uniqueIndex(table) })
+            == S("1");
+    };
+    const auto numbers = [&] {
+        QStringList out;
+        for (const auto& k : kinds)
+            out << value(S("SELECT COUNT(*) || ':' || SUM(%1) FROM %2").arg(S(k.column), S(k.table)));
+        return out.join(S(" "));
+    };
+    QHash<QString, QString> made;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.table);
+        const QString fn = S("fn%1Ins").arg(S(k.entity));
+        const CallResult r = call(S(k.package), fn, args(S(k.package), fn, k.values));
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString id = value(
+            S("SELECT %1 FROM %2 WHERE ESER = 2026 AND %3 = 2").arg(S(k.key), S(k.table), S(k.column)));
+        made.insert(S(k.table), id);
+        // what the earlier version let be: no unique index, and the number of the first header
+        SqlRunner(body->connection()).execDirect(S("DROP INDEX %1").arg(uniqueIndex(k.table)));
+        SqlRunner(body->connection())
+            .exec(
+                S("UPDATE %1 SET %2 = 1%3 WHERE %4 = ?")
+                    .arg(S(k.table), S(k.column), k.provisional ? S(", CODSESGEN = 1") : QString(), S(k.key)),
+                { id });
+        if (!k.provisional) {
+            const QString before = numbers();
+            try {
+                UpgradeSchema(body->connection(), SchemaKind::Body);
+                ADD_FAILURE() << "the upgrade went through";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message().toStdString(),
+                    S("Aggiornamento dello schema non eseguito, nulla è stato cambiato: %1 (%2) ripetono i "
+                      "numeri 1/2026 (2 "
+                      "volte). Con la versione precedente del programma dare a ciascun documento ripetuto un "
+                      "numero non usato, "
+                      "poi ripetere l'aggiornamento.")
+                        .arg(FindLegalNumber(S(k.table))->documents, S(k.table))
+                        .toStdString());
+            }
+            EXPECT_EQ(numbers().toStdString(), before.toStdString());
+            EXPECT_FALSE(indexed(k.table));
+            // the clerk tells them apart with the earlier version, and upgrades again
+            SqlRunner(body->connection())
+                .exec(S("UPDATE %1 SET %2 = 2 WHERE %3 = ?").arg(S(k.table), S(k.column), S(k.key)), { id });
+        }
+        UpgradeSchema(body->connection(), SchemaKind::Body);
+        EXPECT_TRUE(indexed(k.table));
+    }
+    // the provisional liquidation keeps its number beside the confirmed one
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLIQUIDAZIONI WHERE ESER = 2026 AND NUMLIQ = 1")), S("2"));
+    // and the index holds from now on, whatever writes
+    EXPECT_THROW(
+        SqlRunner(body->connection())
+            .exec(S("UPDATE CFMANDATI SET NUMMAND = 1 WHERE IDMAND = ?"), { made.value(S("CFMANDATI")) }),
+        DbError);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every dated document is refused without its date, or with one its year does not allow, naming the
+// date, and nothing is written: the headers of commitments and assessments are of their year, a
+// detail may come in a later year (a residue) but not before its movement's, an act needs its date.
+// The liquidation, payment-order and collection-order headers are in the table of the generic
+// insertion above.
+TEST_F(MovementReferencesDb, EveryDatedWriterRefusesAMissingDateOrOneItsYearDoesNotAllow)
+{
+    lock(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kCommitment, body->sessionCode());
+    const struct {
+        const char *package, *function, *table, *column;
+        QHash<QString, QString> good;
+    } writers[] = {
+        { "pkGestSpeseImp", "fnCfImpegniIns", "CFIMPEGNI", "DTAIMP",
+            { { S("ESER"), S("2026") }, { S("NUMIMP"), S("9101") }, { S("DTAIMP"), S("10/03/2026") },
+                { S("IDATTO"), act }, { S("OGGETTO"), S("Fornitura") }, { S("CODCDR"), codCdr },
+                { S("IDCAPITOLO"), QString::number(kChapter) }, { S("IMPORTO"), S("10,00") } } },
+        { "pkGestEntrateAcc", "fnCfAccertamentiIns", "CFACCERTAMENTI", "DTAACC",
+            { { S("ESER"), S("2026") }, { S("NUMACC"), S("9101") }, { S("DTAACC"), S("10/03/2026") },
+                { S("IDATTO"), act }, { S("OGGETTO"), S("Canone") }, { S("CODCDR"), codCdr },
+                { S("IDCAPITOLO"), QString::number(kRevenueChapter) }, { S("IMPORTO"), S("10,00") },
+                { S("IMPDEST"), S("0,00") } } },
+        { "PkGestServ", "fncfAttiIns", "CFATTI", "DTAATTO",
+            { { S("NUMATTO"), S("9101") }, { S("DTAATTO"), S("10/03/2026") }, { S("IDTIPOATTO"), S("1") },
+                { S("OGGETTO"), S("Delibera") } } },
+    };
+    const auto writer = [&](const char* function) -> const auto&
+    {
+        for (const auto& w : writers)
+            if (QLatin1String(w.function) == QLatin1String(function))
+                return w;
+        return writers[0];
+    };
+    const struct {
+        const char* function;
+        QString date, diag;
+    } cases[] = {
+        { "fnCfImpegniIns", QString(), S("La data dell'impegno è obbligatoria.") },
+        { "fnCfImpegniIns", S("02/01/2027"), S("La data dell'impegno deve essere dell'esercizio 2026.") },
+        { "fnCfAccertamentiIns", QString(), S("La data dell'accertamento è obbligatoria.") },
+        { "fnCfAccertamentiIns", S("31/12/2025"),
+            S("La data dell'accertamento deve essere dell'esercizio 2026.") },
+        { "fncfAttiIns", QString(), S("Specificare Tipo, Numero e Data dell'Atto.") },
+    };
+    for (const auto& c : cases) {
+        const auto& w = writer(c.function);
+        SCOPED_TRACE(std::string(c.function) + " " + c.date.toStdString());
+        QHash<QString, QString> values = w.good;
+        values.insert(S(w.column), c.date);
+        const int before = rows(w.table);
+        const CallResult r = call(S(w.package), S(c.function), args(S(w.package), S(c.function), values));
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag.toStdString(), c.diag.toStdString());
+        EXPECT_EQ(rows(w.table), before) << "nothing written";
+    }
+    // a commitment's detail: its date is required and not before the commitment's year
+    const auto detail = [&](const QString& date) {
+        return call(S("pkGestSpeseImp"), S("fnCFDettImpIns"),
+            { QString::number(kCommitment), date, act, S("Fornitura"), codCdr, subject, QString(), S("10,00"),
+                S("N"), S("N"), kSes, S("?") });
+    };
+    for (const auto& [date, diag] : { std::pair { QString(), S("La data del dettaglio è obbligatoria.") },
+             std::pair {
+                 S("31/12/2025"), S("La data 31/12/2025 precede l'esercizio 2026 del movimento.") } }) {
+        SCOPED_TRACE(date.toStdString());
+        const CallResult r = detail(date);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag.toStdString(), diag.toStdString());
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), { kCommitment }), S("0"));
+    // what each writer takes dated within what its year allows
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.function);
+        const CallResult r = call(S(w.package), S(w.function), args(S(w.package), S(w.function), w.good));
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(detail(S("10/03/2026")).result, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // for orders printed and in no treasury list, and nothing when another session holds one of them.
 
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "testing/DemoRows.h"
 
 namespace corvan::db::testing {
 namespace {
@@ -15,6 +16,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         const QVariant printed = S("2026-04-01");
         order(401, 2026, 1, printed);
         order(402, 2026, 2, printed);

@@ -3,6 +3,7 @@
 
 #include "database/engine/Session.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "testing/DemoRows.h"
 
 namespace corvan::db::testing {
 namespace {
@@ -16,6 +17,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         order(301, {}, true);
         order(302, {{S("DTAANN"), S("2026-03-01")}});
         order(303, {{S("DTAANN"), S("2026-03-01")}});

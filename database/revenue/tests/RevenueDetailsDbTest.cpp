@@ -3,6 +3,7 @@
 // collection-order write, and the Alert's answers.
 
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "testing/DemoRows.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -18,6 +19,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the test's own movements take numbers the demo's hold
+        corvan::testing::ClearDemoMovements(body->connection());
         header(kAcc, S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401, {{S("NUMACC"), 1}});
         header(kRev, S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 501, {{S("NUMREV"), 1}, {S("IDACC"), 401}});
         type = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLAPP = 'E' OR FLAPP IS NULL"));

@@ -165,7 +165,7 @@ TEST_F(InvoiceEntriesDb, ASalesVatIsADebtToTheStateNotRevenue)
             { S("ART"), 1 }, { S("UEB"), S("3010400") }, { S("CODCDR"), codCdr.toLongLong() },
             { S("STANZINI"), qint64(10000000) } });
     header(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401,
-        { { S("NUMACC"), 1 }, { S("IDCAPITOLO"), 9903 }, { S("DTAACC"), S("2026-03-01") } });
+        { { S("NUMACC"), 9401 }, { S("IDCAPITOLO"), 9903 }, { S("DTAACC"), S("2026-03-01") } });
     const QString debtor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'D'"));
     const CallResult detail = call(S("pkGestEntrateAcc"), S("fnCfDettAccIns"),
         { S("401"), S("01/03/2026"), QString(), S("Servizio"), codCdr, debtor, QString(), S("1220,00"),
