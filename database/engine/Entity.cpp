@@ -126,11 +126,12 @@ QString keyText(const QVariantList& keyValues)
 
 namespace {
 // The physical columns and values of a row as InsertRow writes it.
-std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const Table& table, QVariantHash& values)
+std::vector<std::pair<QString, QVariant>> insertedValues(
+    SqlRunner& sql, const Table& table, QVariantHash& values, const QString& keyFromSequence = QString())
 {
     if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
-    CheckKeyValues(table, values);
+    CheckKeyValues(table, values, keyFromSequence);
     CheckDeclaredValues(sql, table, values);
     // the declared columns in their order, each value looked up once
     std::vector<std::pair<QString, QVariant>> out;
@@ -608,7 +609,7 @@ void Entity::registerFunctions()
                 stampValues(c, vals);
                 QStringList names;
                 QVariantList binds;
-                for (auto& [n, v] : insertedValues(c.sql(), *table, vals)) {
+                for (auto& [n, v] : insertedValues(c.sql(), *table, vals, keys.constLast())) {
                     names << n;
                     binds << std::move(v);
                 }

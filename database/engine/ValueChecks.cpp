@@ -41,9 +41,12 @@ bool IsItalianPostcode(const QString& text)
     return re.match(text).hasMatch();
 }
 
-void CheckKeyValues(const Table& table, const QVariantHash& values)
+void CheckKeyValues(const Table& table, const QVariantHash& values, const QString& givenByEngine)
 {
     for (const QString& key : table.primaryKeyColumns()) {
+        // a key the INSERT itself takes from the engine's sequence is not among the values yet
+        if (key == givenByEngine)
+            continue;
         const QVariant v = values.value(key);
         const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
         if (v.isNull() || (text && v.toString().isEmpty()))

@@ -16,7 +16,7 @@ namespace corvan::db {
 void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values);
 // Refuses a row to insert without a value for each key column, or with an integer key that is not a
 // whole number: SQLite would give an empty row-id key one of its own, and keep a text key as text.
-void CheckKeyValues(const Table& table, const QVariantHash& values);
+void CheckKeyValues(const Table& table, const QVariantHash& values, const QString& givenByEngine = QString());
 // Refuses deleting a row that another declared table still names.
 void CheckNotReferenced(SqlRunner& sql, const Table& table, const QVariantHash& keyValues);
 
