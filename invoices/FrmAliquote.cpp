@@ -193,15 +193,15 @@ void TFormAliquote::LoadRecord()
         ClearEdits();
         return;
     }
-    EdtCodAliquota->SetText(table::CurrentFieldText(rates, "IDALIQ"));
-    EdtDescrAliquota->SetText(table::CurrentFieldText(rates, "DESIVA"));
+    EdtCodAliquota->SetText(table::Field(rates, "IDALIQ"));
+    EdtDescrAliquota->SetText(table::Field(rates, "DESIVA"));
     // the kind first: its reset must not clear the row's own rate and shares
-    setKind(KindOfFlags(table::CurrentFieldText(rates, "FLESEN"), table::CurrentFieldText(rates, "FLINDET"),
-                        table::CurrentFieldText(rates, "FLCOMP")));
+    setKind(KindOfFlags(
+        table::Field(rates, "FLESEN"), table::Field(rates, "FLINDET"), table::Field(rates, "FLCOMP")));
     EdtAliquota->SetValue4(FieldValue4(rates, "ALIQ"));
     EdtPercInd->SetValue4(FieldValue4(rates, "PERCINDET"));
     EdtPercComp->SetValue4(FieldValue4(rates, "PERCCOMP"));
-    CBDesNaturaEse->SetLookupValue(table::CurrentFieldText(rates, "IDNATURAESE").trimmed());
+    CBDesNaturaEse->SetLookupValue(table::Field(rates, "IDNATURAESE").trimmed());
 }
 
 void TFormAliquote::ClearEdits()

@@ -141,7 +141,10 @@ const char* const kHeaderArgs[] = {
 
 bool IsDate(const QString& field) { return field.startsWith(QLatin1String("DTA")); }
 
-QString Field(TDataSet* d, const char* f) { return table::CurrentFieldText(d, f); }
+QString Field(TDataSet* d, const char* f)
+{
+    return table::Field(d, f);
+}
 
 } // namespace
 

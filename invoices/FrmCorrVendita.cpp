@@ -87,7 +87,10 @@ QString PercentText(const QVariant& v)
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString FieldText(TDataSet* d, const char* field) { return table::CurrentFieldText(d, field); }
+QString FieldText(TDataSet* d, const char* field)
+{
+    return table::Field(d, field);
+}
 
 } // namespace
 
@@ -700,9 +703,9 @@ void TFormCorrDett::showRow()
 {
     if (!QDettCorrisp->active() || QDettCorrisp->isEmpty())
         return;
-    edtNumCorr->SetText(table::CurrentFieldText(QDettCorrisp, "NUMCORR"));
-    EdtDesCorr->SetText(table::CurrentFieldText(QDettCorrisp, "DESCORR"));
-    EdtImpLordo->SetText(table::CurrentFieldText(QDettCorrisp, "IMPLORDO"));
+    edtNumCorr->SetText(table::Field(QDettCorrisp, "NUMCORR"));
+    EdtDesCorr->SetText(table::Field(QDettCorrisp, "DESCORR"));
+    EdtImpLordo->SetText(table::Field(QDettCorrisp, "IMPLORDO"));
 }
 
 void TFormCorrDett::retranslateUi()
@@ -765,8 +768,8 @@ void TFormCorrDett::Modifica()
     if (!QDettCorrisp->active() || QDettCorrisp->isEmpty())
         return;
     ImpostaModo(QStringLiteral("MODIFICA"));
-    EdtDesCorr->SetText(table::CurrentFieldText(QDettCorrisp, "DESCORR"));
-    EdtImpLordo->SetText(table::CurrentFieldText(QDettCorrisp, "IMPLORDO"));
+    EdtDesCorr->SetText(table::Field(QDettCorrisp, "DESCORR"));
+    EdtImpLordo->SetText(table::Field(QDettCorrisp, "IMPLORDO"));
 }
 
 bool TFormCorrDett::Conferma()
@@ -776,7 +779,7 @@ bool TFormCorrDett::Conferma()
         ShowMsgDlg(m_caption, tr("Bisogna inserire importo e descrizione"), IconWarning, BtnOk);
         return false;
     }
-    const QString current = QDettCorrisp->isEmpty() ? QString() : table::CurrentFieldText(QDettCorrisp, "IDCORRISP");
+    const QString current = QDettCorrisp->isEmpty() ? QString() : table::Field(QDettCorrisp, "IDCORRISP");
     bool ok = false;
     if (m_mode == QLatin1String("MODIFICA")) {
         QStringList args{current, m_sectionId, edtNumCorr->GetText(), wireDate(), EdtDesCorr->GetText().trimmed(), EdtImpLordo->GetText(),
@@ -791,8 +794,8 @@ bool TFormCorrDett::Conferma()
         return false; // the mode and what was typed stay
     table::RefreshKeepingPosition(QDettCorrisp);
     computeFooter();
-    EdtDesCorr->SetText(table::CurrentFieldText(QDettCorrisp, "DESCORR"));
-    EdtImpLordo->SetText(table::CurrentFieldText(QDettCorrisp, "IMPLORDO"));
+    EdtDesCorr->SetText(table::Field(QDettCorrisp, "DESCORR"));
+    EdtImpLordo->SetText(table::Field(QDettCorrisp, "IMPLORDO"));
     ImpostaModo(QStringLiteral("RICERCA"));
     return true;
 }
@@ -803,7 +806,7 @@ void TFormCorrDett::Elimina()
         return;
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
-    QStringList args{table::CurrentFieldText(QDettCorrisp, "IDCORRISP"), m_sectionId, GetSessionCode()};
+    QStringList args { table::Field(QDettCorrisp, "IDCORRISP"), m_sectionId, GetSessionCode() };
     if (!CallStoredFunction(VatProc(), kPackage, L("fnCICorrispDel"), args))
         return;
     table::RefreshKeepingPosition(QDettCorrisp);

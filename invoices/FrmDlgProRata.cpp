@@ -119,7 +119,7 @@ void TFormDlgProRata::showRow()
     TCVOraTable* rows = m_dm->CiProRata;
     if (!rows->active() || rows->isEmpty())
         return;
-    EdtAnno->SetText(table::CurrentFieldText(rows, "ESER"));
+    EdtAnno->SetText(table::Field(rows, "ESER"));
     EdtPercent->SetValue4(FieldValue4(rows, "PERCENT"));
 }
 

@@ -1,15 +1,16 @@
 #include "invoices/FrmFattureLinks.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "economic/EconomicDialogs.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/real_estate/FrmGestBI.h"
@@ -18,14 +19,13 @@
 #include "invoices/FrmDlgDettSpeseCalc.h"
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
+#include "movements/MovementLabels.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
-#include "core/controls/CVStatusBar.h"
-#include "movements/MovementFormTools.h"
-#include "movements/MovementLabels.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -45,8 +45,8 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
+using table::AmountOf;
+using table::Field;
 namespace form = movements::form;
 QString L(const char* s) { return QString::fromUtf8(s); }
 

@@ -124,9 +124,9 @@ void TFormListino::LoadRecord()
         ClearEdits();
         return;
     }
-    EdtCodArt->SetText(table::CurrentFieldText(list, "CODART"));
-    EdtDesDettArt->SetText(table::CurrentFieldText(list, "DESDETTART"));
-    EdtAliquota->SetText(table::CurrentFieldText(list, "IDALIQ"));
+    EdtCodArt->SetText(table::Field(list, "CODART"));
+    EdtDesDettArt->SetText(table::Field(list, "DESDETTART"));
+    EdtAliquota->SetText(table::Field(list, "IDALIQ"));
     const TField* price = list->findField(L("IMPUNI"));
     EdtImpUni->SetText(PriceText(price && !price->isNull() ? price->asAmount() : Amount()));
 }
@@ -142,7 +142,7 @@ void TFormListino::ClearEdits()
 
 QString TFormListino::currentKey() const
 {
-    return LockedKey().isEmpty() ? table::CurrentFieldText(m_dm->CIListino, "IDLISTINO") : LockedKey().first();
+    return LockedKey().isEmpty() ? table::Field(m_dm->CIListino, "IDLISTINO") : LockedKey().first();
 }
 
 QStringList TFormListino::writeArgs() const

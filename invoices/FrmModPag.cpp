@@ -139,10 +139,10 @@ void TFormModPag::LoadRecord()
         ClearEdits();
         return;
     }
-    STCodice->setText(table::CurrentFieldText(list, "IDMODALITAPAG"));
-    RGDefault->SetValue(table::CurrentFieldText(list, "FLDEFAULT").trimmed());
-    EdtDescr->SetText(table::CurrentFieldText(list, "DESMODALITAPAG"));
-    EdtCodModPagXML->SetText(table::CurrentFieldText(list, "CODMODPAGXML").trimmed());
+    STCodice->setText(table::Field(list, "IDMODALITAPAG"));
+    RGDefault->SetValue(table::Field(list, "FLDEFAULT").trimmed());
+    EdtDescr->SetText(table::Field(list, "DESMODALITAPAG"));
+    EdtCodModPagXML->SetText(table::Field(list, "CODMODPAGXML").trimmed());
 }
 
 void TFormModPag::ClearEdits()
@@ -167,7 +167,7 @@ bool TFormModPag::OwnChecks()
 
 QString TFormModPag::currentKey() const
 {
-    return LockedKey().isEmpty() ? table::CurrentFieldText(m_dm->CfModPagFatt, "IDMODALITAPAG") : LockedKey().first();
+    return LockedKey().isEmpty() ? table::Field(m_dm->CfModPagFatt, "IDMODALITAPAG") : LockedKey().first();
 }
 
 QStringList TFormModPag::writeArgs() const

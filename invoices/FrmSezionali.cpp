@@ -276,7 +276,7 @@ void TFormSezionali::SetPage(Page page) { Pages->setCurrentIndex(page); }
 
 QString TFormSezionali::currentText(TDataSet* dataSet, const char* field) const
 {
-    return table::CurrentFieldText(dataSet, field).trimmed();
+    return table::Field(dataSet, field).trimmed();
 }
 
 bool TFormSezionali::PurchaseRegister() const { return currentText(m_dm->CIRegIva, "FLACQVEN") == QLatin1String("A"); }
@@ -316,7 +316,7 @@ void TFormSezionali::LoadRecord()
         }
         RGAcqVen->SetValue(currentText(reg, "FLACQVEN"));
         EdtNumReg->SetText(currentText(reg, "NUMREG"));
-        EdtDescrReg->SetText(table::CurrentFieldText(reg, "DESREG"));
+        EdtDescrReg->SetText(table::Field(reg, "DESREG"));
         RGTipoGest->SetValue(currentText(reg, "FLPERIODO"));
         applyRegisterType();
     } else {
@@ -328,7 +328,7 @@ void TFormSezionali::LoadRecord()
         }
         CBRilIVA->setChecked(currentText(sez, "FLRILIVA") == QLatin1String("S"));
         EdtCodSez->SetText(currentText(sez, "CODAERARIA"));
-        EdtDescrSez->SetText(table::CurrentFieldText(sez, "DESSEZ"));
+        EdtDescrSez->SetText(table::Field(sez, "DESSEZ"));
         if (!m_dm->CfCDRSezIVA->active())
             m_dm->CfCDRSezIVA->open();
         if (!CiAlqPerSez->active())

@@ -10,13 +10,13 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FrmDMServizi.h"
 #include "invoices/DMIva.h"
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
@@ -112,13 +112,13 @@ TFormStampaElFattBase::TFormStampaElFattBase(const char* objectName, unsigned fi
                 r.edit->SetEditMask(mask);
             g->addWidget(r.edit, row, 1);
             if (r.combo) {
-                *r.combo = movements::dialogs::Combo(box, r.comboName, source, key, {L(shown) + L("\t40")});
+                *r.combo = table::Combo(box, r.comboName, source, key, { L(shown) + L("\t40") });
                 (*r.combo)->SetMultiLanguage(true);
                 (*r.combo)->setMinimumWidth((*r.combo)->fontMetrics().averageCharWidth() * 45);
                 g->addWidget(*r.combo, row, 2);
                 r.edit->SetLookupSource(source);
                 r.edit->SetLookupField(L(key));
-                movements::dialogs::MirrorCodeAndCombo(this, r.edit, *r.combo, m_syncing);
+                table::MirrorCodeAndCombo(this, r.edit, *r.combo, m_syncing);
             }
             ++row;
         }

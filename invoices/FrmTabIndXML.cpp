@@ -56,7 +56,10 @@ const char* kEntriesSql = "SELECT IDFATXML AS ID, IDFATXML, SUBSTR(DATA, 1, 4) A
                           "NOMEFILE, NOMEFILEMETADATI, DIRFILE, IDENTIFICATIVOSDI, NUMPROTGENEXT, DTAPROTGENEXT, IDELEMENTODOCUMENTALE, "
                           "IDRUTENTE, CODSES, TMSLOCK FROM CIFATXML WHERE SUBSTR(DATA, 1, 4) = :ESER";
 
-QString Field(TDataSet* d, const char* f) { return table::CurrentFieldText(d, f); }
+QString Field(TDataSet* d, const char* f)
+{
+    return table::Field(d, f);
+}
 
 // A value the search compares with LIKE, its own % and _ taken literally.
 QString LikeValue(const QString& text)

@@ -15,6 +15,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
@@ -22,7 +23,6 @@
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DetailRowCalls.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "revenue/data/DMGestEntrata.h"
 
@@ -41,7 +41,7 @@ namespace {
 
 using expenditure::TDMGestSpese;
 using revenue::TDMGestEntrata;
-using namespace dialogs;
+using namespace table;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 

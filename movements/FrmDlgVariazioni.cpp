@@ -1,8 +1,6 @@
 #include "movements/FrmDlgVariazioni.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -15,13 +13,15 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -36,7 +36,7 @@ namespace {
 
 using expenditure::TDMGestSpese;
 using revenue::TDMGestEntrata;
-using namespace dialogs;
+using namespace table;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 

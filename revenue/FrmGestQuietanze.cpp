@@ -62,7 +62,7 @@ movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::insta
 
 QString Current(TDataSet* d, const char* field)
 {
-    return d && d->active() && !d->isEmpty() ? table::CurrentFieldText(d, field).trimmed() : QString();
+    return d && d->active() && !d->isEmpty() ? table::Field(d, field).trimmed() : QString();
 }
 
 QString Shown(TDataSet* d, const char* field)

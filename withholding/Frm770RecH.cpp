@@ -477,7 +477,7 @@ void TForm770RecH::Open()
     CBEserDichLkp->blockSignals(true);
     CBEserDichLkp->clear();
     for (m_dm->CFEser->first(); !m_dm->CFEser->eof(); m_dm->CFEser->next())
-        CBEserDichLkp->addItem(table::CurrentFieldText(m_dm->CFEser, "ESERDICH"));
+        CBEserDichLkp->addItem(table::Field(m_dm->CFEser, "ESERDICH"));
     CBEserDichLkp->blockSignals(false);
     SetYear(CBEserDichLkp->count() ? CBEserDichLkp->itemText(0).toInt() : 0);
 }
@@ -598,7 +598,10 @@ bool TForm770RecH::CercaRecordH()
     return chosen;
 }
 
-QString TForm770RecH::currentId() const { return table::CurrentFieldText(m_dm->CF770RecH, "ID770RECH").trimmed(); }
+QString TForm770RecH::currentId() const
+{
+    return table::Field(m_dm->CF770RecH, "ID770RECH").trimmed();
+}
 
 bool TForm770RecH::lock()
 {
@@ -606,7 +609,8 @@ bool TForm770RecH::lock()
     if (!q->active() || q->isEmpty())
         return false;
     m_id = currentId();
-    QStringList args{m_id, QString::number(Year()), GetSessionCode(), table::CurrentFieldText(q, "TMSLOCK"), QStringLiteral("?")};
+    QStringList args { m_id, QString::number(Year()), GetSessionCode(), table::Field(q, "TMSLOCK"),
+        QStringLiteral("?") };
     m_locked = CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHRLkDph"), args);
     return m_locked;
 }
@@ -645,7 +649,7 @@ void TForm770RecH::CaricaRecordH()
     for (const BoxDef& b : kBoxes) {
         if (b.kind == BoxKind::Blank)
             continue;
-        const QString v = table::CurrentFieldText(q, b.column).trimmed();
+        const QString v = table::Field(q, b.column).trimmed();
         QWidget* w = Control(L(b.column));
         switch (b.kind) {
         case BoxKind::Edit: qobject_cast<controls::TCVEdit*>(w)->SetText(v); break;
@@ -771,7 +775,8 @@ bool TForm770RecH::Cancella()
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
     // the reason of the row shown, whatever the list shows now
-    QStringList args{m_id, QString::number(Year()), table::CurrentFieldText(m_dm->CF770RecH, "COD016").trimmed(), GetSessionCode()};
+    QStringList args { m_id, QString::number(Year()), table::Field(m_dm->CF770RecH, "COD016").trimmed(),
+        GetSessionCode() };
     if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHDel"), args))
         return false;
     m_locked = false;

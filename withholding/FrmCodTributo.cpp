@@ -95,9 +95,9 @@ void TFormCodTributo::LoadRecord()
         ClearEdits();
         return;
     }
-    EdtCodTributo->SetText(table::CurrentFieldText(codes, "CODTRIB"));
-    EdtDescrTributo->SetText(table::CurrentFieldText(codes, "DESTRIB"));
-    CB770S->setChecked(table::CurrentFieldText(codes, "FL770S").trimmed() == QLatin1String("S"));
+    EdtCodTributo->SetText(table::Field(codes, "CODTRIB"));
+    EdtDescrTributo->SetText(table::Field(codes, "DESTRIB"));
+    CB770S->setChecked(table::Field(codes, "FL770S").trimmed() == QLatin1String("S"));
 }
 
 void TFormCodTributo::ClearEdits()

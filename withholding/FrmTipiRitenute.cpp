@@ -350,11 +350,11 @@ void TFormTipiRitenute::LoadRecord()
     }
     m_loading = true;
     CBTipoRit->setCurrentIndex(int(types->fieldByName(L("FLTIPO"))->asInteger()));
-    EdtCodTipoRitenuta->SetText(table::CurrentFieldText(types, "IDTIPORIT"));
-    EdtDescrTipoRitenuta->SetText(table::CurrentFieldText(types, "DESTIPORIT"));
-    EdtCodTrib->SetText(table::CurrentFieldText(types, "CODTRIB"));
-    DBLKDescrTipoRitenuta->SetLookupValue(table::CurrentFieldText(types, "CODTRIB").trimmed());
-    EdtQuadro->SetText(table::CurrentFieldText(types, "QUADRO770"));
+    EdtCodTipoRitenuta->SetText(table::Field(types, "IDTIPORIT"));
+    EdtDescrTipoRitenuta->SetText(table::Field(types, "DESTIPORIT"));
+    EdtCodTrib->SetText(table::Field(types, "CODTRIB"));
+    DBLKDescrTipoRitenuta->SetLookupValue(table::Field(types, "CODTRIB").trimmed());
+    EdtQuadro->SetText(table::Field(types, "QUADRO770"));
     const std::pair<const char*, controls::TCVCurrencyEdit*> rates[] = {{"PERCASS", EdtPercAss},   {"PERCRIT", EdtPercRit},
                                                                         {"PERCINPS", EdtPercINPS}, {"PERCREG1", EdtPercReg1},
                                                                         {"PERCPROV1", EdtPercProv1}, {"PERCCOM", EdtPercCom}};
@@ -369,15 +369,15 @@ void TFormTipiRitenute::loadLink()
 {
     CFCapRit->close();
     const QString type = Mode() == table::ModeInserimento ? EdtCodTipoRitenuta->GetText().trimmed()
-                                                          : table::CurrentFieldText(m_dm->CfTipiRitenute, "IDTIPORIT");
+                                                          : table::Field(m_dm->CfTipiRitenute, "IDTIPORIT");
     CFCapRit->paramByName(L("IDTIPORIT")).setValue(type.isEmpty() ? QVariant(-1) : QVariant(type.toLongLong()));
     CFCapRit->paramByName(L("ESER")).setValue(Year());
     CFCapRit->open();
     Link l;
     if (!CFCapRit->isEmpty())
-        l = {table::CurrentFieldText(CFCapRit, "IDCAPENTRATA"), table::CurrentFieldText(CFCapRit, "IDCAPSPESA"),
-             table::CurrentFieldText(CFCapRit, "IDCREDDEBS"), table::CurrentFieldText(CFCapRit, "CODCDCENTRATA"),
-             table::CurrentFieldText(CFCapRit, "CODCDCSPESA")};
+        l = { table::Field(CFCapRit, "IDCAPENTRATA"), table::Field(CFCapRit, "IDCAPSPESA"),
+            table::Field(CFCapRit, "IDCREDDEBS"), table::Field(CFCapRit, "CODCDCENTRATA"),
+            table::Field(CFCapRit, "CODCDCSPESA") };
     showLink(l);
 }
 
@@ -389,7 +389,7 @@ void TFormTipiRitenute::showLink(const Link& l)
         edit->SetText(code);
         QString text;
         if (!code.isEmpty() && q->active() && q->locate(L("CODCDC"), code))
-            text = table::CurrentFieldText(q, "DESCDC");
+            text = table::Field(q, "DESCDC");
         name->setText(text);
     };
     centre(CFCdcEntrata, EdtCdCEntrata, LblDesCdCE, l.cdcE);
@@ -408,9 +408,10 @@ void TFormTipiRitenute::SetChapter(bool revenue, const QString& id)
     QString text;
     TCVOraQuery* chapters = m_dm->CfCapitoliPeg;
     if (!id.trimmed().isEmpty() && chapters->active() && chapters->locate(L("IDCAPITOLO"), id.trimmed().toLongLong()))
-        text = QStringLiteral("%1  %2/%3  %4")
-                   .arg(table::CurrentFieldText(chapters, "ESER"), table::CurrentFieldText(chapters, "CAP"),
-                        table::CurrentFieldText(chapters, "ART"), table::ShownText(chapters->findField(L("DESANAGRCAP"))));
+        text
+            = QStringLiteral("%1  %2/%3  %4")
+                  .arg(table::Field(chapters, "ESER"), table::Field(chapters, "CAP"),
+                      table::Field(chapters, "ART"), table::ShownText(chapters->findField(L("DESANAGRCAP"))));
     label->setText(text);
     cdc->close();
     cdc->paramByName(L("IDCAPITOLO")).setValue(id.trimmed().isEmpty() ? QVariant(-1) : QVariant(id.trimmed().toLongLong()));
@@ -426,7 +427,7 @@ void TFormTipiRitenute::chooseChapter(bool revenue)
     par.AddParam(QString(), L("APP"), revenue ? L("E") : L("S"), QStringLiteral("IN"), true);
     par.AddParam(QString(), L("ESER"), QString::number(Year()), QStringLiteral("IN"), true);
     if (table::ShowLookUp(this, par, m_dm->DSCapitoliPeg, Caption(), UserName()))
-        SetChapter(revenue, table::CurrentFieldText(m_dm->CfCapitoliPeg, "IDCAPITOLO"));
+        SetChapter(revenue, table::Field(m_dm->CfCapitoliPeg, "IDCAPITOLO"));
 }
 
 void TFormTipiRitenute::chooseCostCentre(bool revenue)
@@ -435,8 +436,8 @@ void TFormTipiRitenute::chooseCostCentre(bool revenue)
     table::TPar par;
     par.AddParam(QString(), L("IDCAPITOLO"), (revenue ? EdtIDCapE : EdtIDCapS)->GetText().trimmed(), QStringLiteral("IN"), true);
     if (table::ShowLookUp(this, par, revenue ? m_dsCdcE : m_dsCdcS, Caption(), UserName())) {
-        (revenue ? EdtCdCEntrata : EdtCdCSpese)->SetText(table::CurrentFieldText(q, "CODCDC"));
-        (revenue ? LblDesCdCE : LblDesCdCS)->setText(table::CurrentFieldText(q, "DESCDC"));
+        (revenue ? EdtCdCEntrata : EdtCdCSpese)->SetText(table::Field(q, "CODCDC"));
+        (revenue ? LblDesCdCE : LblDesCdCS)->setText(table::Field(q, "DESCDC"));
     }
 }
 

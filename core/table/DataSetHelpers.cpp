@@ -34,12 +34,17 @@ QString AppendAndCondition(const QString& a, const QString& b)
     return a + QStringLiteral(" and ") + b;
 }
 
-QString CurrentFieldText(TDataSet* dataSet, const char* field)
+QString Field(TDataSet* dataSet, const char* field)
 {
     if (!dataSet || !dataSet->active() || dataSet->isEmpty())
         return {};
     TField* f = dataSet->findField(QString::fromLatin1(field));
     return f ? f->asString() : QString();
+}
+
+QString TrimmedField(TDataSet* dataSet, const char* field)
+{
+    return Field(dataSet, field).trimmed();
 }
 
 QString ShownText(const TField* field)

@@ -13,6 +13,7 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
@@ -22,7 +23,6 @@
 #include "inventory/assets/InventorySql.h"
 #include "inventory/assets/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

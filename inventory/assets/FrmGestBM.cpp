@@ -3,7 +3,6 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -14,10 +13,12 @@
 #include "core/controls/Captions.h"
 #include "core/controls/ScrollPage.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
@@ -30,13 +31,12 @@
 #include "inventory/assets/InventorySql.h"
 #include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/SchedaBeneMobile.h"
+#include "movements/DMGestGenerale.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "values/MultiLang.h"
-#include "core/data/CVOraSession.h"
-#include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

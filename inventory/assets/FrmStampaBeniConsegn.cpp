@@ -6,6 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
@@ -13,7 +14,6 @@
 #include "inventory/assets/FrmStampaGestConsegn.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include <QCheckBox>

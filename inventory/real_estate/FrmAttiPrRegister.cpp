@@ -6,7 +6,6 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -18,11 +17,10 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "values/MultiLang.h"
-#include "platform/report/ReportPreview.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FrmDebCred.h"
 #include "inventory/assets/FrmDMInventario.h"
@@ -32,13 +30,15 @@
 #include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -747,7 +747,7 @@ void TFormAttiPr::mostraAtto()
     MDesAtto->SetMLText(QString());
     if (key.isEmpty())
         return;
-    movements::dialogs::OpenIfClosed(gg->CfAtti);
+    table::OpenIfClosed(gg->CfAtti);
     if (gg->CfAtti->locate(L("IDATTO"), key.toLongLong()))
         MDesAtto->SetMLText(Field(gg->CfAtti, "DESESTESA"));
 }

@@ -8,10 +8,10 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/InventorySql.h"
 #include "inventory/tables/FrmStampaEdifici.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include <QGridLayout>
@@ -116,7 +116,7 @@ TFormStampaCatasto::TFormStampaCatasto(bool urban, const CadastreLookUps& lookUp
                 return;
             QString found;
             for (data->first(); !data->eof(); data->next())
-                if (movements::dialogs::Shown(data, column).compare(text, Qt::CaseInsensitive) == 0) {
+                if (table::Shown(data, column).compare(text, Qt::CaseInsensitive) == 0) {
                     found = Field(data, "IDRCITTA");
                     break;
                 }
@@ -217,8 +217,8 @@ void TFormStampaCatasto::mostraCategoria()
     const QString key = EdtIdCategoria->GetText().trimmed();
     QString shown;
     if (categories && categories->active() && !key.isEmpty() && categories->locate(L("IDCATCATEGORIA"), key.toLongLong()))
-        shown = Field(categories, "CODCATGRUPPO") + L(" ") + Field(categories, "NUMCATCATEGORIA") + L(" ") +
-            movements::dialogs::Shown(categories, "DESCATCATEGORIA");
+        shown = Field(categories, "CODCATGRUPPO") + L(" ") + Field(categories, "NUMCATCATEGORIA") + L(" ")
+            + table::Shown(categories, "DESCATCATEGORIA");
     LblCategoria->setText(shown);
 }
 

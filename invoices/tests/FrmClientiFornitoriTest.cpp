@@ -131,7 +131,7 @@ TEST_F(FrmClientiFornitoriTest, WithoutAHeaderTheSpecialFunctionsOpenAndGenerati
                     "Sicuri di voler continuare?"));
         EXPECT_EQ(lastText(), S("Elenco dei Clienti/Fornitori generato con successo."));
         EXPECT_EQ(f.DBEser->currentText(), S("2026"));
-        EXPECT_EQ(table::CurrentFieldText(f.DM()->CTComPolRecAB, "CODANNORIF"), S("2026"));
+        EXPECT_EQ(table::Field(f.DM()->CTComPolRecAB, "CODANNORIF"), S("2026"));
     });
 }
 
@@ -182,7 +182,7 @@ TEST_F(FrmClientiFornitoriTest, EachPageKeepsItsOwnDocumentTypesAndTheChecksRepo
         f.Imponibile->SetText(S("50,00"));
         f.BtnConferma->click();
         EXPECT_EQ(f.Mode(), S("VISTE")) << lastText().toStdString();
-        EXPECT_EQ(table::CurrentFieldText(f.DM()->CTClienti, "NUMFAT"), S("F/77")) << "the new row is the current one";
+        EXPECT_EQ(table::Field(f.DM()->CTClienti, "NUMFAT"), S("F/77")) << "the new row is the current one";
         // received documents: no fiscal code nor number, sent empty
         f.PCDettagli->setCurrentIndex(2);
         f.BtnInserimento->click();
