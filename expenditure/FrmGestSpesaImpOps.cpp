@@ -6,9 +6,7 @@
 
 #include "core/table/FormTable.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -23,6 +21,8 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
+#include "values/Formats.h"
+#include "values/PrivateFiles.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

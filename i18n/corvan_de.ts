@@ -23058,7 +23058,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::movements::TAttributeDialog</name>
+    <name>corvan::forms::TAttributeDialog</name>
     <message>
         <source>Conferma</source>
         <translation>Bestätigen</translation>

@@ -1,14 +1,15 @@
 #include "invoices/FrmAliquote.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -102,7 +103,7 @@ TFormAliquote::TFormAliquote(TDMIva* dm, QWidget* parent) : TVatTableForm(parent
     });
 
     SetEntity(kPackage, QStringLiteral("CIAliquote"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIAliquote);
     SetKeyColumns({L("IDALIQ")});
     SetEditsOnlyWhileEditing(true);
@@ -122,7 +123,7 @@ TFormAliquote::~TFormAliquote()
 
 void TFormAliquote::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormAliquote form(dm.get());
     form.Setup(caption, user, rights);
     form.Open();

@@ -6,7 +6,6 @@
 #include "invoices/FrmFattureXml.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -24,6 +23,7 @@
 #include "movements/BoundCondition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
+#include "values/PrivateFiles.h"
 
 #include <QApplication>
 #include <QBoxLayout>

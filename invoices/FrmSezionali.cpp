@@ -1,14 +1,15 @@
 #include "invoices/FrmSezionali.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -131,7 +132,7 @@ TFormSezionali::TFormSezionali(TDMIva* dm, QWidget* parent) : TVatTableForm(pare
         connect(grid, &QAbstractItemView::doubleClicked, this, [this] { Modifica(); });
 
     SetEntity(kPackage, QStringLiteral("SezIvaRegIva"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIRegIva);
     SetEditsOnlyWhileEditing(true);
     retranslateUi();
@@ -241,7 +242,7 @@ void TFormSezionali::buildSectionPage(QWidget* page)
 
 void TFormSezionali::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormSezionali form(dm.get());
     form.Setup(caption, user, rights);
     form.Open();

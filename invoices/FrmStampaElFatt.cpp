@@ -8,6 +8,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DialogHelpers.h"
@@ -64,8 +65,8 @@ TFormStampaElFattBase::Driver TFormStampaElFattBase::SetDriver(Driver driver)
 template <class Form>
 void TFormStampaElFattBase::Run(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TDMIva iva(VatSession());
+    TDMStampeIva data(SharedSession());
+    TDMIva iva(SharedSession());
     Form form(&data, &iva);
     form.Setup(caption, user);
     form.FormShow();
@@ -364,7 +365,7 @@ bool TFormStampaElFattBase::prepare()
     TCVOraTable* t = m_data->CFTestata;
     t->close();
     QStringList args = Arguments();
-    if (!CallStoredFunction(VatProc(), kPackage, L("fnVwPrnElencoFat"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnElencoFat"), args))
         return false;
     const QString view = args.last().trimmed();
     if (!IsSqlIdentifier(view))
@@ -461,7 +462,7 @@ void TFormStampaElFattBase::closeData()
                                                                    m_iva->CISezionaliIVA, m_data->CFAnno, m_data->CFTestata})
         d->close();
     for (const QString& view : m_views)
-        print::EliminaVista(VatProc(), view);
+        print::EliminaVista(SharedProc(), view);
     m_views.clear();
 }
 

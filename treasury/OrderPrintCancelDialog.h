@@ -4,7 +4,7 @@
 // caller says it was never printed; a range must name orders of the year, the first not above the
 // last, and a range of one order is refused when that order itself was never printed.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,7 +12,8 @@ class QRadioButton;
 
 namespace corvan::treasury {
 
-class TOrderPrintCancelDialog : public movements::TAttributeDialog {
+class TOrderPrintCancelDialog : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // What differs by kind. The texts are QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", ...).

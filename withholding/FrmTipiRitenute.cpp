@@ -1,13 +1,14 @@
 #include "withholding/FrmTipiRitenute.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -15,8 +16,8 @@
 #include "core/table/GridColours.h"
 #include "creditors/FramCredDeb.h"
 #include "invoices/DMIva.h"
-#include "withholding/FormParts.h"
 #include "movements/MovementFormTools.h"
+#include "withholding/FormParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -211,7 +212,7 @@ TFormTipiRitenute::TFormTipiRitenute(invoices::TDMIva* dm, QWidget* parent) : TV
     });
 
     SetEntity(kVat, QStringLiteral("CFTipiRitenute"));
-    SetStoredProc(invoices::VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CfTipiRitenute);
     SetKeyColumns({L("IDTIPORIT")});
     SetEditsOnlyWhileEditing(true);
@@ -470,7 +471,7 @@ TFormTipiRitenute::Link TFormTipiRitenute::typedLink() const
 bool TFormTipiRitenute::writeLink(const QString& type, const Link& l)
 {
     QStringList args{type, QString::number(Year()), l.capE, l.capS, l.creditor, l.cdcE, l.cdcS, GetSessionCode()};
-    return CallStoredFunction(invoices::VatProc(), kRit, QStringLiteral("fnCFTipiRitCapPEG"), args);
+    return CallStoredFunction(SharedProc(), kRit, QStringLiteral("fnCFTipiRitCapPEG"), args);
 }
 
 bool TFormTipiRitenute::Conferma()
@@ -524,7 +525,8 @@ void TFormTipiRitenute::DuplicaCapitoli()
     ShowMsgDlg(Caption(), tr("Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell'esercizio %1.").arg(Year()),
                IconWarning, BtnOk);
     QStringList args{QString::number(Year()), GetSessionCode(), QStringLiteral("?")};
-    const bool done = CallStoredFunction(invoices::VatProc(), kRit, QStringLiteral("CFTipiRitCapPEGDuplicaIns"), args);
+    const bool done
+        = CallStoredFunction(SharedProc(), kRit, QStringLiteral("CFTipiRitCapPEGDuplicaIns"), args);
     ShowMsgDlg(Caption(), done ? tr("Duplicazione completata correttamente.") : tr("Duplicazione non eseguita."),
                done ? IconInfo : IconWarning, BtnOk);
 }

@@ -2,11 +2,11 @@
 #include "core/table/Sylk.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
-#include "values/MultiLang.h"
-#include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "values/MultiLang.h"
+#include "values/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QAbstractItemModel>

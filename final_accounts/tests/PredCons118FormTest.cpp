@@ -6,7 +6,6 @@
 
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -23,6 +22,7 @@
 #include "final_accounts/DMConsuntivo.h"
 #include "final_accounts/FrmPredCons118.h"
 #include "final_accounts/FrmStampaCons118.h"
+#include "values/PrivateFiles.h"
 
 #include <QAction>
 #include <QDir>

@@ -15,7 +15,7 @@
 
 using namespace corvan;
 using corvan::invoices::TFormAnnullamento;
-using movements::TAttributeDialog;
+using forms::TAttributeDialog;
 
 namespace {
 

@@ -119,7 +119,7 @@ protected:
         report::registerPreviewPlugin(nullptr);
         TFormStampaRevMand::SetFileChooser({});
         TFormStampaRevMand::SetDriver({});
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         CommandDispatcher::instance().Clear();
         firme.reset();
         print::SetPrintOptions(nullptr);
@@ -594,7 +594,7 @@ protected:
     }
     int show(const char* id, const char* printDate, std::function<void(TFormDlgAnnullaStampaReversale&)> act)
     {
-        movements::TAttributeDialog::SetDriver([act](movements::TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([act](forms::TAttributeDialog& d) {
             auto& dialog = *qobject_cast<TFormDlgAnnullaStampaReversale*>(&d);
             act(dialog);
             return dialog.result() == 1 ? 1 : 2;
