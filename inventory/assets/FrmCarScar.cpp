@@ -20,8 +20,8 @@
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmDlgVerb.h"
 #include "inventory/assets/FrmStampaVerbali.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QButtonGroup>

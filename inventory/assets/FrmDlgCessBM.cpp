@@ -14,7 +14,7 @@
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "values/TextHelpers.h"
 

@@ -6,7 +6,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QEvent>

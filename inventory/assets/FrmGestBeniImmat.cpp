@@ -1,7 +1,7 @@
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/assets/RegisterFrame.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/common/RegisterFrame.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -24,7 +24,7 @@
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDmImmateriali.h"
 #include "inventory/assets/FrmStampaModulo8.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "values/TextHelpers.h"
 
@@ -436,8 +436,9 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
                 copy.memo->SetMLText(QString());
                 return;
             }
-            copy.memo->SetMLText(TFormAttiPr::DescriviAtto(Field(deeds, "NUMATTOPROPR"), ShownDate(Field(deeds, "DTAATTOPROPR")),
-                                                           Shown(deeds, "DESTIPOATTOPR"), Shown(deeds, "OGGETTO")));
+            copy.memo->SetMLText(
+                DescriviAtto(Field(deeds, "NUMATTOPROPR"), ShownDate(Field(deeds, "DTAATTOPROPR")),
+                    Shown(deeds, "DESTIPOATTOPR"), Shown(deeds, "OGGETTO")));
         });
         return d.key;
     };

@@ -12,7 +12,7 @@
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmStampaGestConsegn.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
 

@@ -13,7 +13,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"

@@ -1,8 +1,9 @@
 // The register of property deeds: its pages, modes, the deed's save under its lock, its parties and
-// location, and the card print. ImpostaDatiCitta lives with the class's header in deeds/.
+// location, and the card print.
 
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 
 #include "core/base/MsgDlg.h"
@@ -26,9 +27,9 @@
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwpatrimonio.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "platform/report/DataSetPipeline.h"

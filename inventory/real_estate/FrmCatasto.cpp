@@ -15,8 +15,9 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DialogHelpers.h"
 #include "inventory/assets/CardFields.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCoreApplication>
@@ -149,7 +150,8 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
         LblProv = Named(new QLabel(box), "LblProv");
         add(QT_TR_NOOP("Comune"), SideBySide(box, { { CBCitta, 1 }, { LblCap, 0 }, { LblProv, 0 } }));
         connect(CBCitta, &controls::TCVDBLookupCombo::OnChange, this, [this, cities] {
-            TFormAttiPr::ImpostaDatiCitta(cities->dataSet(), LblCap, nullptr, LblProv, CBCitta->LookupValue().trimmed(), false);
+            ImpostaDatiCitta(
+                cities->dataSet(), LblCap, nullptr, LblProv, CBCitta->LookupValue().trimmed(), false);
         });
     }
     CBCatQuartiere = Combo(box, "CBCatQuartiere", lookUp("PICatQuartieri", "PICATQUARTIERI", "IDCATQUARTIERE", "DESCATQUARTIERE"), "IDCATQUARTIERE",

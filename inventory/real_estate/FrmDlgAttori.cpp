@@ -1,6 +1,7 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -199,7 +200,8 @@ TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : TI
         const QString nation = Field(subjects, "IDRNAZIONE");
         CBStatoEstero->SetLookupValue(nation);
         RGNazionalita->SetValue(nation.trimmed().isEmpty() ? L("I") : L("S"));
-        TFormAttiPr::ImpostaDatiCitta(inv->CPCitta, LblCapNas, LblCittaNas, LblProvNas, Field(subjects, "IDRCITTANAS"), false);
+        ImpostaDatiCitta(
+            inv->CPCitta, LblCapNas, LblCittaNas, LblProvNas, Field(subjects, "IDRCITTANAS"), false);
     }
     retranslateUi();
 }

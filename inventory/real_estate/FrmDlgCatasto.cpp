@@ -9,7 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "values/TextHelpers.h"
 

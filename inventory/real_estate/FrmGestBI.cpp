@@ -1,8 +1,8 @@
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
 #include "inventory/real_estate/FrmGestBIState.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -29,8 +29,6 @@
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmStampaVerbali.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
@@ -38,6 +36,8 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
 #include "values/Formats.h"
 #include "values/TextHelpers.h"
@@ -1740,6 +1740,12 @@ void TFormGestBI::retranslateUi()
 void RegisterRealEstateForms()
 {
     RegisterMenuForm("TFormGestBI.ShowForm", &TFormGestBI::ShowForm);
+    // the register as an invoice's links open it: (caption, user, mode, IDFATT, asset, rights, purchase)
+    CommandDispatcher::instance().RegisterDialog(L("TFormGestBI.ShowFormFattura"), [](QVariantList& io) {
+        return TFormGestBI::ShowFormFattura(io.value(0).toString(), io.value(1).toString(),
+            io.value(2).toString(), io.value(3).toString(), io.value(4).toString(), io.value(5).toString(),
+            io.value(6).toBool());
+    });
 }
 
 } // namespace corvan::inventory

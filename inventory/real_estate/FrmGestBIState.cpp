@@ -1,7 +1,7 @@
 #include "inventory/real_estate/FrmGestBIState.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmGestBI.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"

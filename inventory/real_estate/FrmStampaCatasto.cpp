@@ -1,6 +1,7 @@
 #include "inventory/real_estate/FrmStampaCatasto.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -10,7 +11,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "inventory/tables/FrmStampaEdifici.h"
 #include "platform/report/DataSetPipeline.h"
 
@@ -208,7 +209,7 @@ void TFormStampaCatasto::Abbandona()
 void TFormStampaCatasto::mostraCitta()
 {
     TDataSet* cities = m_lookUps.cities ? m_lookUps.cities->dataSet() : nullptr;
-    TFormAttiPr::ImpostaDatiCitta(cities, EdtCap, EdtCitta, EdtProv, EdtIdCitta->GetText(), true);
+    ImpostaDatiCitta(cities, EdtCap, EdtCitta, EdtProv, EdtIdCitta->GetText(), true);
 }
 
 void TFormStampaCatasto::mostraCategoria()

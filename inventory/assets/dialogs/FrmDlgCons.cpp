@@ -18,7 +18,7 @@
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "values/TextHelpers.h"
 
 #include <QCheckBox>
