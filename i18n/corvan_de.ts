@@ -30021,7 +30021,7 @@ worden sein, am</translation>
     </message>
 </context>
 <context>
-    <name>corvan::treasury::TFormLeggenda</name>
+    <name>corvan::movements::TFormLeggenda</name>
     <message>
         <source>MOVIMENTI DA CONTABILIZZARE</source>
         <translation>ZU VERBUCHENDE BEWEGUNGEN</translation>
@@ -31393,7 +31393,7 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
 </context>
 <context>
-    <name>corvan::treasury::TOrderPrintCancelDialog</name>
+    <name>corvan::movements::TOrderPrintCancelDialog</name>
     <message>
         <source>Annullamento Stampa</source>
         <translation>Druckstornierung</translation>

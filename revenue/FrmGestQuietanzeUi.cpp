@@ -17,8 +17,8 @@
 #include "core/table/DialogHelpers.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/FrmLeggenda.h"
 #include "revenue/data/DMQuietanze.h"
-#include "treasury/FrmLeggenda.h"
 
 #include <QComboBox>
 #include <QGridLayout>

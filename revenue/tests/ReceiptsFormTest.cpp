@@ -4,6 +4,7 @@
 // session is refused it, the generation of the collection orders with the list of those generated
 // and the orders linked, and posted receipts drawn grey, struck out and never selected.
 
+#include "budget/structure/FramCapArt.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"
@@ -13,17 +14,16 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
-#include "budget/structure/FramCapArt.h"
 #include "creditors/FramCredDeb.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
+#include "movements/FrmLeggenda.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmQuietanzeDialogs.h"
 #include "revenue/data/DMQuietanze.h"
-#include "treasury/FrmLeggenda.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -322,8 +322,8 @@ TEST_F(ReceiptsFormTest, RegularisesAnImportedFileFromTheMenu)
         QTreeWidgetItem* postedNode = node(f, a);
         ASSERT_NE(postedNode, nullptr);
         EXPECT_TRUE(f.DBTreeRevCont->NodeFont(postedNode, false).strikeOut());
-        EXPECT_EQ(f.DBTreeRevCont->NodeColor(postedNode, false), treasury::TFormLeggenda::ColorPosted());
-        EXPECT_EQ(f.DBTreeRevCont->NodeColor(node(f, c), false), treasury::TFormLeggenda::ColorToPost());
+        EXPECT_EQ(f.DBTreeRevCont->NodeColor(postedNode, false), movements::TFormLeggenda::ColorPosted());
+        EXPECT_EQ(f.DBTreeRevCont->NodeColor(node(f, c), false), movements::TFormLeggenda::ColorToPost());
         postedNode->setSelected(true);
         EXPECT_FALSE(f.DBTreeRevCont->selectedItems().contains(postedNode));
         EXPECT_TRUE(f.Selezionate().isEmpty());

@@ -21,12 +21,12 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
+#include "movements/FrmLeggenda.h"
 #include "testing/ScriptedResponder.h"
 #include "testing/SqlRows.h"
 #include "treasury/DMVwContabPaghe.h"
 #include "treasury/FrmDlgMovContab.h"
 #include "treasury/FrmDlgRicImpAcc.h"
-#include "treasury/FrmLeggenda.h"
 #include "treasury/FrmLinkDromal.h"
 #include "treasury/PayrollForms.h"
 #include "values/Formats.h"
@@ -53,6 +53,7 @@
 
 using namespace corvan;
 using namespace corvan::treasury;
+using corvan::movements::TFormLeggenda;
 using namespace corvan::db::testing;
 
 namespace {

@@ -10,13 +10,13 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 
-namespace corvan::treasury {
+namespace corvan::movements {
 
 class TOrderPrintCancelDialog : public forms::TAttributeDialog
 {
     Q_OBJECT
 public:
-    // What differs by kind. The texts are QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", ...).
+    // What differs by kind. The texts are QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", ...).
     struct Kind {
         const char* objectName; // "FormDlgAnnullaStampaMandato"
         const char* package;    // "pkGestSpeseMand"
@@ -70,4 +70,4 @@ private:
     QString m_id, m_eser, m_printDate;
 };
 
-} // namespace corvan::treasury
+} // namespace corvan::movements
