@@ -98,7 +98,7 @@
 #ifdef CORVAN_HAS_REAL_ESTATE
 #include "inventory/real_estate/FrmCatasto.h"
 #include "inventory/real_estate/FrmGestBI.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"

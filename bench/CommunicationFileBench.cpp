@@ -8,6 +8,7 @@
 #include "bench/BenchBody.h"
 #include "bench/StagedFileBaseline.h"
 #include "core/base/MsgDlg.h"
+#include "core/forms/SaveFileDialog.h"
 #include "database/engine/Sql.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -47,7 +48,8 @@ struct Year10k : bench::SessionBody {
                    "'F' || i, i * 100, i * 22, 0, 0, 0, 0 FROM n"),
                  {Documents, Year, creditor});
         bench::Exec(body.connection(), S("ANALYZE"));
-        invoices::SetVatFileChooser([this](QWidget*, const QString&, const QString&, const QString&) { return path(); });
+        forms::SetSaveFileChooser(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return path(); });
     }
     QString path() const { return dir.filePath(S("Spesometro.txt")); }
 

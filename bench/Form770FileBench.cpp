@@ -8,11 +8,11 @@
 
 #include "bench/BenchBody.h"
 #include "bench/StagedFileBaseline.h"
+#include "core/data/DataFiles.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
-#include "treasury/DataFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,10 +85,10 @@ struct Year10k : bench::SessionBody {
         if (f.result < 1)
             return f.errDiag;
         QString error;
-        const QStringList lines = treasury::datafiles::SelectStagedLines(&session, QString(), body.sessionCode());
+        const QStringList lines = datafiles::SelectStagedLines(&session, QString(), body.sessionCode());
         if (lines.size() != Percipients + 4)
             return S("%1 lines staged").arg(lines.size());
-        if (!treasury::datafiles::ScriviRigheTracciato(path(), lines, &error))
+        if (!datafiles::ScriviRigheTracciato(path(), lines, &error))
             return error;
         return QString();
     }

@@ -5,7 +5,7 @@
 // hold one row each. Kind 0: the body's centres (CEPRINOTCDC); kind 1: the sibling product's
 // (CEPRINOTCDCZORAK, with the action of an objective).
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QList>
 #include <QWidget>
@@ -112,7 +112,8 @@ protected:
     void retranslateUi() override;
 };
 
-class TFormDlgPNotCdC : public movements::TAttributeDialog {
+class TFormDlgPNotCdC : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // mode "INSERIMENTO" (split `amount` of centre "0") or "MODIFICA" (the current row); 1 done, 2 cancelled.

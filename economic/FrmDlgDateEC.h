@@ -3,7 +3,7 @@
 // order (kind 0), payment order (kind 1) or invoice (kind 8), written by the kind's stored function
 // while the calling form holds the document. The server checks the dates.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QLabel;
 
@@ -13,7 +13,8 @@ class TCVDBDateTime;
 
 namespace corvan::economic {
 
-class TFormDlgDateEC : public movements::TAttributeDialog {
+class TFormDlgDateEC : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The dates "dd/mm/yyyy" or empty; 1 after a successful update (the dates written back), 2 after "Annulla".

@@ -4,7 +4,7 @@
 // cost-control product is linked, over its centres). TFormDlgDettMovPNot
 // shows, read only, the financial movement an entry came from.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QLabel;
 class QGroupBox;
@@ -25,7 +25,8 @@ namespace corvan::economic {
 class TAccountChoice;
 class TFramePNotaCdC;
 
-class TFormDlgDettPrimaNota : public movements::TAttributeDialog {
+class TFormDlgDettPrimaNota : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // 1 after a change ("MODIFICA") or "Esci" ("INSERIMENTO"), 2 after "Annulla".
@@ -57,7 +58,8 @@ private:
     QLabel* m_amountLabel = nullptr;
 };
 
-class TFormDlgDettMovPNot : public movements::TAttributeDialog {
+class TFormDlgDettMovPNot : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static void ShowForm(const QString& phase, const QString& entryId);

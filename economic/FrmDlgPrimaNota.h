@@ -5,8 +5,8 @@
 // on account "100" of the ledger the server gives. What a step wrote is undone when the user goes
 // back over it or cancels.
 
+#include "core/forms/AttributeDialog.h"
 #include "economic/PrimaNotaReg.h"
-#include "movements/AttributeDialog.h"
 
 #include <QStringList>
 
@@ -27,7 +27,8 @@ namespace corvan::economic {
 class TAccountChoice;
 class TDMEconomica;
 
-class TFormDlgPrimaNota : public movements::TAttributeDialog {
+class TFormDlgPrimaNota : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // mode "INSERIMENTO" or "MODIFICA"; returns 1 confirmed (the record filled), 2 cancelled, 3 aborted.

@@ -14,6 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
@@ -24,7 +25,6 @@
 #include "movements/BudgetPanel.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DetailRowCalls.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementPanel.h"
 #include "values/Formats.h"
@@ -40,7 +40,7 @@
 
 namespace corvan::expenditure {
 
-using namespace movements::dialogs;
+using namespace table;
 using movements::TDMGestGenerale;
 
 namespace {

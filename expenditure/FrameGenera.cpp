@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -19,17 +18,18 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FrmDettCredDeb.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
 #include "movements/StampDuty.h"
+#include "values/Formats.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -143,7 +143,7 @@ QVariantHash FirstRow(const QString& sql, const QVariantHash& params, const QStr
 
 QLabel* LinkLabel(QWidget* parent, const char* name)
 {
-    QLabel* l = movements::dialogs::NewLabel(parent, name);
+    QLabel* l = table::NewLabel(parent, name);
     l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
     return l;
@@ -1470,9 +1470,10 @@ void TFrameGenera::buildUi()
     head->setContentsMargins(6, 4, 6, 4);
     head->setVerticalSpacing(2);
     int col = 0;
-    auto headField = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName, int row, int span = 1) {
-        caption = movements::dialogs::NewLabel(GBDatiTestata, captionName);
-        value = movements::dialogs::NewLabel(GBDatiTestata, valueName);
+    auto headField = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName,
+                         int row, int span = 1) {
+        caption = table::NewLabel(GBDatiTestata, captionName);
+        value = table::NewLabel(GBDatiTestata, valueName);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         head->addWidget(caption, row, col);
         head->addWidget(value, row, col + 1, 1, span);
@@ -1495,8 +1496,8 @@ void TFrameGenera::buildUi()
     GBDatiTestata->setVisible(!liq);
 
     auto* trees = new QGridLayout;
-    LblTreeN = movements::dialogs::NewLabel(this, "LblCredN");
-    LblTreeS = movements::dialogs::NewLabel(this, "LblCredS");
+    LblTreeN = table::NewLabel(this, "LblCredN");
+    LblTreeS = table::NewLabel(this, "LblCredS");
     TreeN = new controls::TCVDBTreeView(this);
     TreeS = new controls::TCVDBTreeView(this);
     const bool rev = revenueHost();
@@ -1551,23 +1552,23 @@ void TFrameGenera::buildUi()
 
     auto* lower = new QHBoxLayout;
     auto* left = new QGridLayout;
-    LblDataGen = movements::dialogs::NewLabel(this, "LblDataGen");
+    LblDataGen = table::NewLabel(this, "LblDataGen");
     EdtData = new controls::TCVDBDateTime(this);
     EdtData->setObjectName(rev ? L("EdtDataRev") : liq ? L("EdtDataLiq") : L("EdtDataMan"));
     LblBolloLnk = LinkLabel(this, "LblBolloLnk");
-    LblBollo = movements::dialogs::NewLabel(this, "LblBollo");
+    LblBollo = table::NewLabel(this, "LblBollo");
     LblCodGest = LinkLabel(this, "LblCodGest");
-    LCodGest = movements::dialogs::NewLabel(this, "LCodGest");
+    LCodGest = table::NewLabel(this, "LCodGest");
     LblDestLnk = LinkLabel(this, "LblDestLnk");
-    LblDest = movements::dialogs::NewLabel(this, "LblDest");
+    LblDest = table::NewLabel(this, "LblDest");
     connect(LblDestLnk, &QLabel::linkActivated, this, [this] {
         if (!m_confirmed)
             emit destinationRequested();
     });
-    LblDispTot = movements::dialogs::NewLabel(this, "LblDispTot");
-    LTotDisp = movements::dialogs::NewLabel(this, "LTotDisp");
-    LTotLiqMand = movements::dialogs::NewLabel(this, "LTotLiqMand");
-    LTotManEmesse = movements::dialogs::NewLabel(this, "LTotManEmesse");
+    LblDispTot = table::NewLabel(this, "LblDispTot");
+    LTotDisp = table::NewLabel(this, "LTotDisp");
+    LTotLiqMand = table::NewLabel(this, "LTotLiqMand");
+    LTotManEmesse = table::NewLabel(this, "LTotManEmesse");
     for (QLabel* l : {LTotDisp, LTotManEmesse})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(LblBolloLnk, &QLabel::linkActivated, this, [this] { LblBolloLnkClick(); });
@@ -1606,8 +1607,8 @@ void TFrameGenera::buildUi()
     GBCreditore = new QGroupBox(TSDettaglio);
     GBCreditore->setObjectName(L("GBCreditore"));
     auto* cred = new QGridLayout(GBCreditore);
-    m_capNominativo = movements::dialogs::NewLabel(GBCreditore, "LblNominativo");
-    LNominativo = movements::dialogs::NewLabel(GBCreditore, "LNominativo");
+    m_capNominativo = table::NewLabel(GBCreditore, "LblNominativo");
+    LNominativo = table::NewLabel(GBCreditore, "LNominativo");
     BtnDettagliCred = NamedButton(GBCreditore, L("BtnDettagliCred"));
     LblLkAtto = LinkLabel(GBCreditore, "LblLkAtto");
     MAtto = new controls::TCVMemo(GBCreditore);
@@ -1627,16 +1628,16 @@ void TFrameGenera::buildUi()
     EdtResp->SetLookupField(L("CODRESP"));
     EdtResp->SetSelected({L("DESRESP\t40\tResponsabile")});
     linkManager();
-    LblOggettoDett = movements::dialogs::NewLabel(GBCreditore, "LblOggettoDett");
+    LblOggettoDett = table::NewLabel(GBCreditore, "LblOggettoDett");
     MOggetto = new controls::TCVMemo(GBCreditore);
     MOggetto->setObjectName(L("MOggetto"));
     MOggetto->SetMultiLanguage(true);
     MOggetto->setFixedHeight(40);
-    LblImporto = movements::dialogs::NewLabel(GBCreditore, "LblImporto");
+    LblImporto = table::NewLabel(GBCreditore, "LblImporto");
     EdtImporto = new controls::TCVCurrencyEdit(GBCreditore);
     EdtImporto->setObjectName(L("EdtImporto"));
     EdtImporto->SetMandatory(true);
-    LblTotFatt = movements::dialogs::NewLabel(GBCreditore, "LblTotFatt");
+    LblTotFatt = table::NewLabel(GBCreditore, "LblTotFatt");
     EdtTotFatt = new controls::TCVCurrencyEdit(GBCreditore);
     EdtTotFatt->setObjectName(L("EdtTotFatt"));
     EdtTotFatt->SetEnabled(false);
@@ -1676,9 +1677,10 @@ void TFrameGenera::buildUi()
     GBFattura = new QGroupBox(TSFatture);
     GBFattura->setObjectName(L("GBFattura"));
     auto* fat = new QGridLayout(GBFattura);
-    auto fatField = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName, int row, int column) {
-        caption = movements::dialogs::NewLabel(GBFattura, captionName);
-        value = movements::dialogs::NewLabel(GBFattura, valueName);
+    auto fatField = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName,
+                        int row, int column) {
+        caption = table::NewLabel(GBFattura, captionName);
+        value = table::NewLabel(GBFattura, valueName);
         fat->addWidget(caption, row, column);
         fat->addWidget(value, row, column + 1);
     };
@@ -1689,13 +1691,13 @@ void TFrameGenera::buildUi()
     fatField(m_capImpFatt, LImpFatt, "LblImpFattura", "LImpFatt", 2, 0);
     fatField(LbImpDaFat, LDaLiquidare, "LbImpDaFat", "LDaLiquidare", 2, 2);
     fatField(m_capCredFat, LCredFat, "LblCredFat", "LCredFat", 3, 0);
-    LbImpFatt = movements::dialogs::NewLabel(GBFattura, "LbImpFatt");
+    LbImpFatt = table::NewLabel(GBFattura, "LbImpFatt");
     EdtImportoFat = new controls::TCVCurrencyEdit(GBFattura);
     EdtImportoFat->setObjectName(L("EdtImportoFat"));
     EdtImportoFat->SetMandatory(true);
     fat->addWidget(LbImpFatt, 4, 0);
     fat->addWidget(EdtImportoFat, 4, 1);
-    m_capNote = movements::dialogs::NewLabel(GBFattura, "LblNote");
+    m_capNote = table::NewLabel(GBFattura, "LblNote");
     MNote = new controls::TCVMemo(GBFattura);
     MNote->setObjectName(L("MNote"));
     MNote->SetMultiLanguage(true);
@@ -1717,7 +1719,7 @@ void TFrameGenera::buildUi()
     PnlDettEmpty = new QWidget(PCDettagli);
     PnlDettEmpty->setObjectName(L("PnlDettEmpty"));
     auto* emptyBox = new QVBoxLayout(PnlDettEmpty);
-    m_emptyText = movements::dialogs::NewLabel(PnlDettEmpty, "LblDettEmpty");
+    m_emptyText = table::NewLabel(PnlDettEmpty, "LblDettEmpty");
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyBox->addWidget(m_emptyText);
     PCDettagli->addWidget(TSDettaglio);

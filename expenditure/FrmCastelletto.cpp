@@ -2,6 +2,7 @@
 // the drill-down, the footers and the export.
 
 #include "expenditure/FrmCastelletto.h"
+#include "core/table/DialogHelpers.h"
 
 #include "values/Amount.h"
 #include "values/Formats.h"
@@ -47,7 +48,7 @@ namespace corvan::expenditure {
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-using calls::Field;
+using table::TrimmedField;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
@@ -304,7 +305,7 @@ void TFormCastelletto::FormShow()
     if (!WorkingYear.isEmpty())
         DBLKEser->SetLookupValue(WorkingYear);
     else if (HasRows(m_data->CFEser))
-        DBLKEser->SetLookupValue(Field(m_data->CFEser, "ESER"));
+        DBLKEser->SetLookupValue(TrimmedField(m_data->CFEser, "ESER"));
     ItemPairChange(false);
     ItemPairChange(true);
     forms::HideWaitFrame();
@@ -420,7 +421,7 @@ QStringList TFormCastelletto::CastellettoArgs(bool competence) const
         TCVOraQuery* items = revenue ? m_data->CfVociEcE : m_data->CfVociEcS;
         item = text(itemEdit);
         if (items->active() && items->locate(L("CODVOCE"), text(itemEdit)))
-            item = Field(items, "CODVOCEESTESO");
+            item = TrimmedField(items, "CODVOCEESTESO");
     }
     return {competence ? L("C") : L("R"),
             revenue ? L("E") : L("S"),
@@ -732,8 +733,9 @@ void TFormCastelletto::PageChanged()
     const auto heading = [](TDataSet* d, const char* number, const char* date) {
         if (!HasRows(d))
             return QString();
-        return Field(d, "ESER") + L(" / ") + Field(d, number) + L("   ") + IsoDateToDisplay(Field(d, date)) + L("   ") +
-               table::ShownText(d->findField(L("OGGETTO")));
+        return TrimmedField(d, "ESER") + L(" / ") + TrimmedField(d, number) + L("   ")
+            + IsoDateToDisplay(TrimmedField(d, date)) + L("   ")
+            + table::ShownText(d->findField(L("OGGETTO")));
     };
     if (revenue) {
         LblDatiAccertamento->setText(heading(movements, "NUMACC", "DTAACC"));
@@ -802,7 +804,7 @@ void TFormCastelletto::showChapterPanel(bool revenue)
         return;
     TDataSet* c = m_data->Chapters(revenue, m_competence);
     const auto pair = [c](const char* code, const char* des) {
-        const QString k = Field(c, code);
+        const QString k = TrimmedField(c, code);
         return k.isEmpty() || !HasRows(c) ? QString() : k + L(" ") + table::ShownText(c->findField(L(des)));
     };
     QLabel* panel = revenue ? LblPanelE : LblPanelS;
@@ -873,10 +875,10 @@ void TFormCastelletto::connectCommands()
     connect(ExpExcel, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Excel); });
     connect(ExpTesto, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Text); });
     connect(EdtResp, &QLineEdit::textChanged, this, [this] { EdtRespChange(); });
-    MirrorCodeAndCombo(this, EdtResp, LkResp, m_syncing);
-    MirrorCodeAndCombo(this, EdtCdR, LkCDR, m_syncing);
-    MirrorCodeAndCombo(this, EdtCodVoceE, LkVoceE, m_syncing);
-    MirrorCodeAndCombo(this, EdtCodVoceS, LkVoceS, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtResp, LkResp, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCdR, LkCDR, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodVoceE, LkVoceE, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodVoceS, LkVoceS, m_syncing);
     for (controls::TCVEdit* e : {EdtTitE, EdtCatE})
         connect(e, &QLineEdit::textChanged, this, [this] { ItemPairChange(true); });
     for (controls::TCVEdit* e : {EdtTitS, EdtIntS})

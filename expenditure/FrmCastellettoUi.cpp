@@ -10,11 +10,11 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/data/DataSetModel.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/DMCastelletto.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QAction>
@@ -40,8 +40,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-using movements::dialogs::Combo;
-using movements::dialogs::Named;
+using table::Combo;
+using table::Named;
 
 // The subject of a movement search: by code or name, without its payment methods, and not required;
 // in the search row, without margins of its own.

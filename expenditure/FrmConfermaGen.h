@@ -5,7 +5,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QAbstractButton;
 class QLabel;
@@ -13,7 +13,8 @@ class QWidget;
 
 namespace corvan::expenditure {
 
-class TFormConfermaGen : public movements::TAttributeDialog {
+class TFormConfermaGen : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // kind "S" payment orders, "E" collection orders, "T" collection orders from assessments, "C"

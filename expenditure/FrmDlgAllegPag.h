@@ -8,7 +8,8 @@ class QCheckBox;
 
 namespace corvan::expenditure {
 
-class TFormDlgAllegPag : public movements::TAttributeDialog {
+class TFormDlgAllegPag : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static int ShowForm(QString& idAllegPag, QString& flSommelex);

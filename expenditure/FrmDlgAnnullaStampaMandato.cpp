@@ -7,7 +7,7 @@ namespace corvan::expenditure {
 namespace {
 
 // the texts are translated in the dialog's own context
-const treasury::TOrderPrintCancelDialog::Kind kPayments{
+const movements::TOrderPrintCancelDialog::Kind kPayments {
     "FormDlgAnnullaStampaMandato",
     "pkGestSpeseMand",
     "fnCFMandatiDtaStampaUpd",
@@ -17,14 +17,17 @@ const treasury::TOrderPrintCancelDialog::Kind kPayments{
     "IDMAND",
     "NUMMAND",
     "GrpMandati",
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Gestione Annullamento Stampa Mandato"),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Mandato singolo"),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Gruppo Mandati"),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Mandati"),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Il mandato non è stato stampato."),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Il mandato n. %1 non esiste nell'esercizio %2."),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Annullamento Stampa Mandato terminata correttamente."),
-    QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", "Annullamento Stampa Mandato non eseguita."),
+    QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", "Gestione Annullamento Stampa Mandato"),
+    QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", "Mandato singolo"),
+    QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", "Gruppo Mandati"),
+    QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", "Mandati"),
+    QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", "Il mandato non è stato stampato."),
+    QT_TRANSLATE_NOOP(
+        "corvan::movements::TOrderPrintCancelDialog", "Il mandato n. %1 non esiste nell'esercizio %2."),
+    QT_TRANSLATE_NOOP(
+        "corvan::movements::TOrderPrintCancelDialog", "Annullamento Stampa Mandato terminata correttamente."),
+    QT_TRANSLATE_NOOP(
+        "corvan::movements::TOrderPrintCancelDialog", "Annullamento Stampa Mandato non eseguita."),
 };
 
 } // namespace

@@ -2,11 +2,12 @@
 // TFormDlgAnnullaStampaMandato: removes the print date of one payment order, or of a numbered range
 // of the year's orders, through pkGestSpeseMand.
 
-#include "treasury/OrderPrintCancelDialog.h"
+#include "movements/OrderPrintCancelDialog.h"
 
 namespace corvan::expenditure {
 
-class TFormDlgAnnullaStampaMandato : public treasury::TOrderPrintCancelDialog {
+class TFormDlgAnnullaStampaMandato : public movements::TOrderPrintCancelDialog
+{
     Q_OBJECT
 public:
     // 1 after a successful cancellation; `printDate` the order's print date as text.

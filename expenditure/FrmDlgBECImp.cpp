@@ -1,15 +1,15 @@
 #include "expenditure/FrmDlgBECImp.h"
 
-#include "values/Formats.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/data/MovementQueries.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
+#include "values/Formats.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -49,11 +49,11 @@ TFormDlgBECImp::TFormDlgBECImp(QWidget* parent) : TAttributeDialog(QStringLitera
     TDMGestSpese* dm = TDMGestSpese::instance();
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    btnExit = movements::dialogs::Named(new QToolButton(this), "btnExit");
+    btnExit = table::Named(new QToolButton(this), "btnExit");
     bar->addWidget(btnExit);
     bar->addStretch(1);
     outer->addLayout(bar);
-    DBGrid = movements::dialogs::Named(new controls::TCVwwDBGrid(this), "DBGrid");
+    DBGrid = table::Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->SetDataSource(dm ? dm->DsVWFRMECBECSIMP : nullptr);
@@ -68,8 +68,8 @@ TFormDlgBECImp::TFormDlgBECImp(QWidget* parent) : TAttributeDialog(QStringLitera
     // the footer of the amounts' column
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
-    LblTotale = movements::dialogs::NewLabel(this, "LblTotale");
-    LblTotImporto = movements::dialogs::NewLabel(this, "LblTotImporto");
+    LblTotale = table::NewLabel(this, "LblTotale");
+    LblTotImporto = table::NewLabel(this, "LblTotImporto");
     LblTotImporto->setMinimumWidth(120);
     LblTotImporto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     foot->addWidget(LblTotale);

@@ -4,7 +4,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QString>
 
@@ -15,7 +15,8 @@ class QToolButton;
 
 namespace corvan::expenditure {
 
-class TFormDlgBECImp : public movements::TAttributeDialog {
+class TFormDlgBECImp : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static int ShowForm();

@@ -2,7 +2,7 @@
 // TFormDlgCodVers: The payment code of a payment-order detail, in and out; 1 on "Conferma". The code
 // typed is what comes back, whether a row of the payment codes has it or not.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,8 @@ private:
     QList<TCVOraQuery*> m_lookups;
 };
 
-class TFormDlgCodVers : public movements::TAttributeDialog {
+class TFormDlgCodVers : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static int ShowForm(QString& codVers);

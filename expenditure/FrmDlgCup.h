@@ -6,7 +6,8 @@
 
 namespace corvan::expenditure {
 
-class TFormDlgCup : public movements::TAttributeDialog {
+class TFormDlgCup : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static int ShowForm(QString& codCup, QString& codCig);

@@ -2,13 +2,14 @@
 // TFormDlgData: asks for a due date; the caller writes it.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 
 namespace corvan::expenditure {
 
-class TFormDlgData : public movements::TAttributeDialog {
+class TFormDlgData : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The date as "dd/mm/yyyy" text in and out; true on "Conferma" (the date may come back empty),

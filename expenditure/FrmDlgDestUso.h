@@ -4,14 +4,15 @@
 // TDMGestGenerale as the caller prepared them for the movement's chapter, and writes nothing.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QLabel;
 class QToolButton;
 
 namespace corvan::expenditure {
 
-class TFormDlgDestUso : public movements::TAttributeDialog {
+class TFormDlgDestUso : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // side "S" expenditure, "E" revenue; `destination` the current IDDEST (may be empty); `use` the

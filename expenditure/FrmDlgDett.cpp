@@ -7,8 +7,8 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
-#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +21,7 @@ namespace corvan::expenditure {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-using movements::dialogs::Named;
+using table::Named;
 } // namespace
 
 TFormDlgDett::TFormDlgDett(QWidget* parent) : TAttributeDialog(L("FormDlgDett"), parent)
@@ -88,13 +88,9 @@ void TFormDlgDett::BtnConfermaClick()
     TDMGestSpese* data = TDMGestSpese::instance();
     if (!data)
         return;
-    QStringList args{table::CurrentFieldText(data->CMOrdini, "IDORDINE"),
-                     EdtDesDett->GetMLText(),
-                     QString::number(EdtQta->value()),
-                     EdtImpUni->GetText(),
-                     EdtImporto->GetText(),
-                     GetSessionCode(),
-                     L("?")};
+    QStringList args { table::Field(data->CMOrdini, "IDORDINE"), EdtDesDett->GetMLText(),
+        QString::number(EdtQta->value()), EdtImpUni->GetText(), EdtImporto->GetText(), GetSessionCode(),
+        L("?") };
     if (!CallStoredFunction(proc(), L("pkMagazzino"), L("fnCMDettOrdiniIns"), args))
         return;
     table::RefreshKeepingPosition(data->CMDettOrd);

@@ -2,9 +2,9 @@
 // TFormDlgDett: one new line of the current purchase order of TDMGestSpese.CMOrdini, written by
 // "Conferma" through pkMagazzino; the amount follows the quantity and the unit amount.
 
-#include "values/Amount.h"
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
+#include "values/Amount.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,7 +12,8 @@ class QSpinBox;
 
 namespace corvan::expenditure {
 
-class TFormDlgDett : public movements::TAttributeDialog {
+class TFormDlgDett : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // 1 after the line was written.

@@ -10,10 +10,10 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "invoices/DMIva.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QGridLayout>
@@ -27,9 +27,9 @@ namespace corvan::expenditure {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::AmountOf;
+using table::Field;
+using table::Named;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -68,7 +68,8 @@ TFormDlgDettManRit::TFormDlgDettManRit(TDMGestSpese* data, QWidget* parent) : TA
     EdtCodRit->SetMandatory(true);
     EdtCodRit->SetLookupSource(DMIva->DSTipiRitenute);
     EdtCodRit->SetLookupField(L("IDTIPORIT"));
-    DbLkRit = movements::dialogs::Combo(GrpDatiRit, "DbLkRit", DMIva->DSTipiRitenute, "IDTIPORIT", {L("DESTIPORIT\t40\tDescrizione")});
+    DbLkRit = table::Combo(
+        GrpDatiRit, "DbLkRit", DMIva->DSTipiRitenute, "IDTIPORIT", { L("DESTIPORIT\t40\tDescrizione") });
     DbLkRit->SetMultiLanguage(true);
     LblImpDettRit = Named(new QLabel(GrpDatiRit), "LblImpDettRit");
     EdtImpDettRit = Named(new controls::TCVCurrencyEdit(GrpDatiRit), "EdtImpDettRit");
@@ -119,7 +120,7 @@ TFormDlgDettManRit::TFormDlgDettManRit(TDMGestSpese* data, QWidget* parent) : TA
     BtnConferma = button("BtnConferma", &TFormDlgDettManRit::BtnConfermaClick);
     outer->addLayout(bar);
 
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodRit, DbLkRit, m_syncing, [this] { typeChanged(); });
+    table::MirrorCodeAndCombo(this, EdtCodRit, DbLkRit, m_syncing, [this] { typeChanged(); });
     connect(EdtImpDettRit, &QLineEdit::editingFinished, this, [this] { EdtImpDettRitExit(); });
     connect(m_data->DSDettRitMan, &TDataSource::scrolled, this, [this] {
         if (m_mode == kRicerca && !m_loading)

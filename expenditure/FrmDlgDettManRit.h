@@ -6,7 +6,7 @@
 // stored call of PkGestSpeseMand. Always gives 1: the caller re-reads the detail's withholdings.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QString>
 
@@ -21,7 +21,8 @@ namespace corvan::expenditure {
 
 class TDMGestSpese;
 
-class TFormDlgDettManRit : public movements::TAttributeDialog {
+class TFormDlgDettManRit : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static int ShowForm(const QString& idMand, const QString& numDettMand);

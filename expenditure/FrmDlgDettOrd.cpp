@@ -1,7 +1,6 @@
 #include "expenditure/FrmDlgDettOrd.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -14,12 +13,13 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/RightsPanel.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/RightsPanel.h"
 #include "expenditure/FrmDlgDett.h"
 #include "expenditure/data/DMGestSpese.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
+#include "values/MultiLang.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,7 +33,7 @@ namespace corvan::expenditure {
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("pkMagazzino");
-using movements::dialogs::Named;
+using table::Named;
 
 // Every language version of a text column of the row, joined as the stored calls take it.
 QString Joined(TDataSet* d, const QString& column)
@@ -168,8 +168,8 @@ bool TFormDlgDettOrd::open(const QString& idImp, const QString& numDettImp, cons
             return false;
         m_id = args.value(3).trimmed();
     } else if (m_mode == table::ModeModifica) {
-        m_id = table::CurrentFieldText(data->CMOrdini, "IDORDINE");
-        QStringList args{m_id, GetSessionCode(), table::CurrentFieldText(data->CMOrdini, "TMSLOCK"), L("?")};
+        m_id = table::Field(data->CMOrdini, "IDORDINE");
+        QStringList args { m_id, GetSessionCode(), table::Field(data->CMOrdini, "TMSLOCK"), L("?") };
         if (m_id.isEmpty() || !CallStoredFunction(proc(), kPackage, L("fnCMOrdiniRlkDph"), args))
             return false;
     } else {
@@ -243,7 +243,7 @@ void TFormDlgDettOrd::btnInsDettOrdClick()
 {
     TDMGestSpese* data = TDMGestSpese::instance();
     // the line goes to the dialog's order, which the data sets stand on
-    if (table::CurrentFieldText(data->CMOrdini, "IDORDINE") != m_id)
+    if (table::Field(data->CMOrdini, "IDORDINE") != m_id)
         showOrder();
     if (TFormDlgDett::ShowForm() == 1)
         RecomputeTotal();
@@ -252,8 +252,8 @@ void TFormDlgDettOrd::btnInsDettOrdClick()
 void TFormDlgDettOrd::btnDelDettOrdClick()
 {
     TDMGestSpese* data = TDMGestSpese::instance();
-    const QString line = table::CurrentFieldText(data->CMDettOrd, "NUMDETTORD");
-    if (line.isEmpty() || table::CurrentFieldText(data->CMDettOrd, "IDORDINE") != m_id)
+    const QString line = table::Field(data->CMDettOrd, "NUMDETTORD");
+    if (line.isEmpty() || table::Field(data->CMDettOrd, "IDORDINE") != m_id)
         return;
     if (ShowMsgDlg(tr("Ordine"), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;

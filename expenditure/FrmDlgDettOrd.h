@@ -5,7 +5,7 @@
 // on the current row of TDMGestSpese.CMOrdini and writes through pkMagazzino.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +15,8 @@ class QLabel;
 
 namespace corvan::expenditure {
 
-class TFormDlgDettOrd : public movements::TAttributeDialog {
+class TFormDlgDettOrd : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // 1 after a saved order, 2 otherwise (also when the order could not be created or locked: then

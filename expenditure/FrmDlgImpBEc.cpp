@@ -1,7 +1,6 @@
 #include "expenditure/FrmDlgImpBEc.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -16,13 +15,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/BoundCondition.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
+#include "values/Formats.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,7 +35,7 @@
 
 namespace corvan::expenditure {
 
-using namespace movements::dialogs;
+using namespace table;
 
 namespace {
 

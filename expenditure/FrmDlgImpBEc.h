@@ -6,7 +6,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QString>
 #include <QVariantHash>
@@ -25,7 +25,8 @@ class TFramCapArt;
 
 namespace corvan::expenditure {
 
-class TFormDlgImpBEc : public movements::TAttributeDialog {
+class TFormDlgImpBEc : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // `year`, when given, is the search's year the picker opens on (the other years one "Nuova Ricerca" away).

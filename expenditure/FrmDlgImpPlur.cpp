@@ -12,6 +12,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
@@ -20,7 +21,6 @@
 #include "expenditure/data/DMGestPlur.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -36,8 +36,8 @@ namespace corvan::expenditure {
 
 namespace {
 
-using movements::dialogs::Field;
-using movements::dialogs::OpenIfClosed;
+using table::Field;
+using table::OpenIfClosed;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgImpPlur::Driver g_driver;
@@ -70,8 +70,8 @@ TFormDlgImpPlur::TFormDlgImpPlur(QWidget* parent) : TPlurDialog(parent, "FormDlg
     LCDC = LookUpLink(GBImputazione, "LCDC", QT_TR_NOOP("C.d.C."), t);
     g->addWidget(LCDC, r, 0);
     EdtLkCdc = movements::NewDigitsEdit(GBImputazione, "EdtLkCdc", 4);
-    EdtCDCImp = movements::dialogs::Combo(GBImputazione, "EdtCDCImp", m_dm ? m_dm->DSCentroCostoRicavo : nullptr, "CODCDC",
-                                          {L("DESCDC\t40\tDescr. C.C.R."), L("CODCDC\t6\tCodice")});
+    EdtCDCImp = table::Combo(GBImputazione, "EdtCDCImp", m_dm ? m_dm->DSCentroCostoRicavo : nullptr, "CODCDC",
+        { L("DESCDC\t40\tDescr. C.C.R."), L("CODCDC\t6\tCodice") });
     g->addWidget(EdtLkCdc, r, 1);
     g->addWidget(EdtCDCImp, r++, 2, 1, 2);
     g->addWidget(TrCaption(new QLabel(GBImputazione), QT_TR_NOOP("Importo"), t), r, 0);
@@ -94,7 +94,7 @@ TFormDlgImpPlur::TFormDlgImpPlur(QWidget* parent) : TPlurDialog(parent, "FormDlg
 
     connectButtons();
     connect(LCDC, &QPushButton::clicked, this, [this] { LCDCClick(); });
-    MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImp, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImp, m_syncing);
 
     retranslateUi();
     forms::ApplySessionLanguage(this);
@@ -143,7 +143,7 @@ void TFormDlgImpPlur::prepare(const QString& numRif, const QString& year, const 
         GBEsercizio->ChkSelPlur->setEnabled(false);
         TDataSet* row = yearlyRow();
         EdtOggettoImp->SetMLText(Field(row, "OGGETTO"));
-        EdtImportoImp->SetAmount(movements::dialogs::AmountOf(row, "IMPINI"));
+        EdtImportoImp->SetAmount(table::AmountOf(row, "IMPINI"));
         return;
     }
     TDataSet* detail = m_data ? m_data->CFDettImpPlur : nullptr;
@@ -154,7 +154,7 @@ void TFormDlgImpPlur::prepare(const QString& numRif, const QString& year, const 
     FramCredDebDlgImp->EdtIdCredDeb->SetText(Field(detail, "IDCREDDEB"));
     FramCredDebDlgImp->EdtIdCredDebChange();
     EdtLkCdc->SetText(Field(detail, "CODCDC"));
-    EdtImportoImp->SetAmount(movements::dialogs::AmountOf(detail, "IMPINI"));
+    EdtImportoImp->SetAmount(table::AmountOf(detail, "IMPINI"));
     m_numDett = Field(detail, "NUMDETTPLUR");
     retranslateUi();
 }

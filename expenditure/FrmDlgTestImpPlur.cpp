@@ -12,6 +12,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "expenditure/PlurDialogs.h"
@@ -19,7 +20,6 @@
 #include "expenditure/data/DMGestPlur.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 
 #include <QCheckBox>
@@ -36,8 +36,8 @@ namespace corvan::expenditure {
 
 namespace {
 
-using movements::dialogs::Field;
-using movements::dialogs::OpenIfClosed;
+using table::Field;
+using table::OpenIfClosed;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgTestImpPlur::Driver g_driver;
@@ -101,15 +101,15 @@ TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent) : TPlurDialog(parent, 
     caption(QT_TR_NOOP("C.d.R."), r);
     EdtCodCDR = movements::NewDigitsEdit(GBDati, "EdtCodCDR", 4);
     EdtCodCDR->SetMandatory(true);
-    EdtCdrImp = movements::dialogs::Combo(GBDati, "EdtCdrImp", m_dm ? m_dm->DSCentriResp : nullptr, "NUMCDR",
-                                          {L("DESCDR\t40\tDescrizione"), L("NUMCDR\t6\tNumero")});
+    EdtCdrImp = table::Combo(GBDati, "EdtCdrImp", m_dm ? m_dm->DSCentriResp : nullptr, "NUMCDR",
+        { L("DESCDR\t40\tDescrizione"), L("NUMCDR\t6\tNumero") });
     g->addWidget(EdtCodCDR, r, 1);
     g->addWidget(EdtCdrImp, r++, 2, 1, 2);
     caption(QT_TR_NOOP("Resp."), r);
     EdtCodRespImp = movements::NewDigitsEdit(GBDati, "EdtCodRespImp", 4);
     EdtCodRespImp->SetMandatory(true);
-    EdtRespImp = movements::dialogs::Combo(GBDati, "EdtRespImp", m_dm ? m_dm->DSResponsabili : nullptr, "CODRESP",
-                                           {L("DESRESP\t40\tResponsabile"), L("CODRESP\t6\tCodice")});
+    EdtRespImp = table::Combo(GBDati, "EdtRespImp", m_dm ? m_dm->DSResponsabili : nullptr, "CODRESP",
+        { L("DESRESP\t40\tResponsabile"), L("CODRESP\t6\tCodice") });
     g->addWidget(EdtCodRespImp, r, 1);
     g->addWidget(EdtRespImp, r++, 2, 1, 2);
 
@@ -126,20 +126,20 @@ TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent) : TPlurDialog(parent, 
     chapter->addStretch();
     g->addLayout(chapter, r, 1);
     caption(QT_TR_NOOP("U.E.B."), r, 2);
-    EdtUeb = movements::dialogs::Combo(GBDati, "EdtUeb", m_data ? m_data->DSAnagraficaUEB : nullptr, "UEB",
-                                       {L("UEB\t10\tU.E.B."), L("DESUEB\t40\tDescrizione")});
+    EdtUeb = table::Combo(GBDati, "EdtUeb", m_data ? m_data->DSAnagraficaUEB : nullptr, "UEB",
+        { L("UEB\t10\tU.E.B."), L("DESUEB\t40\tDescrizione") });
     EdtUeb->SetMandatory(true);
     g->addWidget(EdtUeb, r++, 3);
     caption(QT_TR_NOOP("Voce Econ."), r);
-    EdtCodVoce = movements::dialogs::Combo(GBDati, "EdtCodVoce", m_data ? m_data->DsCfvociecspese : nullptr, "CODVOCEESTESO",
-                                           {L("CODVOCE\t6\tVoce"), L("DESVOCE\t40\tDescrizione")});
+    EdtCodVoce = table::Combo(GBDati, "EdtCodVoce", m_data ? m_data->DsCfvociecspese : nullptr,
+        "CODVOCEESTESO", { L("CODVOCE\t6\tVoce"), L("DESVOCE\t40\tDescrizione") });
     EdtCodVoce->SetMandatory(true);
     g->addWidget(EdtCodVoce, r++, 1, 1, 3);
     caption(QT_TR_NOOP("Cod. Gest."), r);
     EdtCodGestImp = movements::NewDigitsEdit(GBDati, "EdtCodGestImp", 4);
-    EdtDesCodGestImp = movements::dialogs::Combo(GBDati, "EdtDesCodGestImp", m_data ? m_data->DSVwFrmCfCodGestS : nullptr, "CODGEST",
-                                                 {L("DESGEST\t40\t Descrizione"), L("DTAINIZIO\t10\tData Inizio"),
-                                                  L("DTAFINE\t10\tData fine")});
+    EdtDesCodGestImp
+        = table::Combo(GBDati, "EdtDesCodGestImp", m_data ? m_data->DSVwFrmCfCodGestS : nullptr, "CODGEST",
+            { L("DESGEST\t40\t Descrizione"), L("DTAINIZIO\t10\tData Inizio"), L("DTAFINE\t10\tData fine") });
     g->addWidget(EdtCodGestImp, r, 1);
     g->addWidget(EdtDesCodGestImp, r++, 2, 1, 2);
 
@@ -176,8 +176,8 @@ TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent) : TPlurDialog(parent, 
         if (!m_syncing)
             EdtCodCDR->SetText(EdtCdrImp->LookupValue());
     });
-    MirrorCodeAndCombo(this, EdtCodRespImp, EdtRespImp, m_syncing);
-    MirrorCodeAndCombo(this, EdtCodGestImp, EdtDesCodGestImp, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodRespImp, EdtRespImp, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodGestImp, EdtDesCodGestImp, m_syncing);
     connect(EdtUeb, &controls::TCVDBLookupCombo::OnChange, this, [this] { uebChanged(); });
     connect(EdtCodVoce, &controls::TCVDBLookupCombo::OnChange, this, [this] { itemChanged(); });
 
@@ -285,7 +285,7 @@ void TFormDlgTestImpPlur::fill()
     EdtCodVoce->SetLookupValue(Field(row, "CODVOCE"));
     EdtCodGestImp->SetText(Field(row, "CODGEST"));
     EdtCodRespImp->SetText(Field(row, "CODRESP"));
-    EdtImportoImp->SetAmount(movements::dialogs::AmountOf(row, "IMPINI"));
+    EdtImportoImp->SetAmount(table::AmountOf(row, "IMPINI"));
     EdtDataCessaz->SetText(row && row->active() && !row->isEmpty() && row->findField(L("DTACESSAZ"))
                                ? row->fieldByName(L("DTACESSAZ"))->displayText()
                                : QString());

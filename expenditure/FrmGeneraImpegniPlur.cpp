@@ -34,7 +34,7 @@ namespace corvan::expenditure {
 namespace {
 
 using calls::Call;
-using calls::Field;
+using table::TrimmedField;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormGeneraImpegniPlur::Driver g_driver;
@@ -275,7 +275,8 @@ bool TFormGeneraImpegniPlur::Start(const QString& year)
     if (!m_data)
         return false;
     // the lists read nothing yet, so the stamp sent is empty: the hold is of the year, not of a row
-    QStringList args{m_year, GetSessionCode(), Field(m_data->CfImpegniDaGen, "TMSLOCK"), L("S"), L("?")};
+    QStringList args { m_year, GetSessionCode(), TrimmedField(m_data->CfImpegniDaGen, "TMSLOCK"), L("S"),
+        L("?") };
     if (!Call(L("pkGestPlur"), L("fnCFImpPlurGenRLkDph"), args))
         return false;
     m_held = true;

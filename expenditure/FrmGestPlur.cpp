@@ -2,6 +2,7 @@
 // commitment, the modes with the lock of the reference number, and the commands.
 
 #include "expenditure/FrmGestPlur.h"
+#include "core/table/DialogHelpers.h"
 
 #include "values/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -53,7 +54,7 @@ namespace corvan::expenditure {
 namespace {
 
 using calls::Call;
-using calls::Field;
+using table::TrimmedField;
 
 TFormGestPlur* g_form = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
@@ -221,7 +222,7 @@ void TFormGestPlur::connectCommands()
     });
     on(EdtCapitolo, &QLineEdit::textChanged, [this] { ApplyChapterFilter(); });
     on(EdtArticolo, &QLineEdit::textChanged, [this] { ApplyChapterFilter(); });
-    MirrorCodeAndCombo(this, EdtRespCap, CbDesResp, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtRespCap, CbDesResp, m_syncing);
 }
 
 void TFormGestPlur::FormShow()
@@ -252,7 +253,7 @@ void TFormGestPlur::FormShow()
     } catch (const EDatabaseError&) {
     }
     if (DBLKEser->LookupValue().isEmpty() && hasRows(m_data->CFEserPlur))
-        DBLKEser->SetLookupValue(Field(m_data->CFEserPlur, "ESER"));
+        DBLKEser->SetLookupValue(TrimmedField(m_data->CFEserPlur, "ESER"));
     ApplyChapterFilter();
     sizeGrid();
     DBLKEserCloseUp();
@@ -296,9 +297,15 @@ TDataSet* TFormGestPlur::GridDataSet() const
     return BtnViewAll->isChecked() ? static_cast<TDataSet*>(m_data->CFImpegniPlur) : m_data->VwImpPlur;
 }
 
-QString TFormGestPlur::CurrentNumRif() const { return Field(GridDataSet(), "NUMRIF"); }
+QString TFormGestPlur::CurrentNumRif() const
+{
+    return TrimmedField(GridDataSet(), "NUMRIF");
+}
 
-QString TFormGestPlur::CurrentIdImpPlur() const { return Field(GridDataSet(), "IDIMPPLUR"); }
+QString TFormGestPlur::CurrentIdImpPlur() const
+{
+    return TrimmedField(GridDataSet(), "IDIMPPLUR");
+}
 
 QString TFormGestPlur::CurrentYear() const { return DBLKEser->LookupValue().trimmed(); }
 
@@ -498,32 +505,34 @@ void TFormGestPlur::ExportGrid(ExportFormat format)
 bool TFormGestPlur::RiempiCampiImp()
 {
     TDataSet* row = GridDataSet();
-    const bool found = !Field(row, "IDIMPPLUR").isEmpty();
-    EdtEserImp->SetText(Field(row, "ESER"));
-    EdtNumRif->SetText(Field(row, "NUMRIF"));
+    const bool found = !TrimmedField(row, "IDIMPPLUR").isEmpty();
+    EdtEserImp->SetText(TrimmedField(row, "ESER"));
+    EdtNumRif->SetText(TrimmedField(row, "NUMRIF"));
     EdtDataCessaz->SetText(Shown(row, "DTACESSAZ"));
-    EdtIdAttoImp->SetText(Field(row, "IDATTO"));
-    EdtAttoImp->SetMLText(Field(row, "DESESTESA"));
-    EdtOggettoImp->SetMLText(Field(row, "OGGETTO"));
+    EdtIdAttoImp->SetText(TrimmedField(row, "IDATTO"));
+    EdtAttoImp->SetMLText(TrimmedField(row, "DESESTESA"));
+    EdtOggettoImp->SetMLText(TrimmedField(row, "OGGETTO"));
     if (hasRows(m_data->CFCentriRespPlur))
-        m_data->CFCentriRespPlur->locate(L("NUMCDR"), Field(row, "NUMCDR").toLongLong());
-    EdtCdrImp->SetLookupValue(Field(row, "NUMCDR"));
-    EdtRespImp->SetLookupValue(Field(row, "CODRESP"));
-    EdtUEB->SetText(Field(row, "UEB"));
-    EdtVoceEc->SetText(ItemNumber(Field(row, "CODVOCE")));
-    EdtCodGest->SetText(Field(row, "CODGEST"));
+        m_data->CFCentriRespPlur->locate(L("NUMCDR"), TrimmedField(row, "NUMCDR").toLongLong());
+    EdtCdrImp->SetLookupValue(TrimmedField(row, "NUMCDR"));
+    EdtRespImp->SetLookupValue(TrimmedField(row, "CODRESP"));
+    EdtUEB->SetText(TrimmedField(row, "UEB"));
+    EdtVoceEc->SetText(ItemNumber(TrimmedField(row, "CODVOCE")));
+    EdtCodGest->SetText(TrimmedField(row, "CODGEST"));
     EdtDesGest->SetText(Shown(row, "DESGEST"));
-    EdtCapImp->SetText(Field(row, "CAP"));
-    EdtArtImp->SetText(Field(row, "ART"));
+    EdtCapImp->SetText(TrimmedField(row, "CAP"));
+    EdtArtImp->SetText(TrimmedField(row, "ART"));
     EdtDesCapitolo->SetText(Shown(row, "DESANAGRCAP"));
     EdtImportoTest->SetAmount(found ? row->fieldByName(L("IMPINI"))->asAmount() : Amount::fromCents(0));
-    MNote->SetMLText(Field(row, "NOTE"));
-    EdtEserGen->SetText(Field(row, "ESERGEN"));
-    EdtNumImp->SetText(Field(row, "NUMIMP"));
+    MNote->SetMLText(TrimmedField(row, "NOTE"));
+    EdtEserGen->SetText(TrimmedField(row, "ESERGEN"));
+    EdtNumImp->SetText(TrimmedField(row, "NUMIMP"));
     EdtDtaImp->SetText(Shown(row, "DTAIMP"));
-    EdtImpGen->SetAmount(found && !Field(row, "IDIMPGEN").isEmpty() ? row->fieldByName(L("IMPGEN"))->asAmount() : Amount::fromCents(0));
+    EdtImpGen->SetAmount(found && !TrimmedField(row, "IDIMPGEN").isEmpty()
+            ? row->fieldByName(L("IMPGEN"))->asAmount()
+            : Amount::fromCents(0));
     EdtOggGen->SetText(Shown(row, "OGGETTOGEN"));
-    LockStamp = Field(row, "TMSLOCK");
+    LockStamp = TrimmedField(row, "TMSLOCK");
     PCDettagliImp->setCurrentWidget(TSImputazioniImp);
     return found;
 }
@@ -534,10 +543,10 @@ void TFormGestPlur::RiempiCampiDettImp()
     const bool any = hasRows(details);
     GBImpImp->setVisible(any);
     LEmptyImpImp->setVisible(!any);
-    LCodCredImp->setText(Field(details, "IDCREDDEB"));
+    LCodCredImp->setText(TrimmedField(details, "IDCREDDEB"));
     LDenominazImp->setText(Shown(details, "DENOMINAZ"));
     LOggettoDettImp->setText(Shown(details, "OGGETTO"));
-    const QString cdc = Field(details, "CODCDC");
+    const QString cdc = TrimmedField(details, "CODCDC");
     LCdcImp->setText(cdc.isEmpty() ? QString() : cdc + L(" ") + Shown(details, "DESCDC"));
     LImportoDettImp->setText(any ? FormatCurrency(details->fieldByName(L("IMPINI"))->asAmount()) : QString());
     UpdateControls();
@@ -554,7 +563,7 @@ bool TFormGestPlur::BloccaImpPlur()
     }
     // a lock is never asked with an empty stamp: the row's own when the form holds none
     if (LockStamp.isEmpty())
-        LockStamp = Field(GridDataSet(), "TMSLOCK");
+        LockStamp = TrimmedField(GridDataSet(), "TMSLOCK");
     QStringList args{numRif, GetSessionCode(), LockStamp, L("S"), L("?")};
     if (!Call(L("pkGestPlur"), L("fnCFImpPlurTDRLkDph"), args))
         return false;
@@ -664,7 +673,7 @@ void TFormGestPlur::afterHeaderWrite(const QString& id)
     if (CurrentYear().isEmpty() && hasRows(m_data->CFEserPlur)) {
         if (!m_data->CFEserPlur->locate(L("ESER"), m_workingYear.toLongLong()))
             m_data->CFEserPlur->first();
-        DBLKEser->SetLookupValue(Field(m_data->CFEserPlur, "ESER"));
+        DBLKEser->SetLookupValue(TrimmedField(m_data->CFEserPlur, "ESER"));
     }
     EdtNumRifImpPlur->SetText(QString());
     EdtImporto->SetAmount(Amount::fromCents(0));
@@ -751,7 +760,7 @@ void TFormGestPlur::BtnCancellaClick()
         return;
     try {
         PCImpPlur->setCurrentIndex(0);
-        QString all, first = Field(GridDataSet(), "ESER"), last = first;
+        QString all, first = TrimmedField(GridDataSet(), "ESER"), last = first;
         const QString numRif = CurrentNumRif();
         if (TFormDlgDelDettImpPlur::ShowForm(all, first, last) == 1) {
             QStringList args{all, first, last, numRif, GetSessionCode()};
@@ -777,7 +786,7 @@ void TFormGestPlur::BtnInsDettClick()
     if (!Right(3) || !enterModifica())
         return;
     QString numDett;
-    const QString numRif = CurrentNumRif(), year = Field(GridDataSet(), "ESER");
+    const QString numRif = CurrentNumRif(), year = TrimmedField(GridDataSet(), "ESER");
     if (TFormDlgImpPlur::ShowForm(numRif, year, table::ModeInserimento, numDett) == 1) {
         // the write gave the plan a new stamp: the row is read again for the next lock
         refresh(GridDataSet());
@@ -793,8 +802,10 @@ void TFormGestPlur::BtnUpdDettClick()
     if (!Right(3) || !hasRows(m_data->CFDettImpPlur) || !enterModifica())
         return;
     QString numDett;
-    const QString numDettShown = Field(m_data->CFDettImpPlur, "NUMDETTPLUR");
-    if (TFormDlgImpPlur::ShowForm(CurrentNumRif(), Field(GridDataSet(), "ESER"), table::ModeModifica, numDett) == 1) {
+    const QString numDettShown = TrimmedField(m_data->CFDettImpPlur, "NUMDETTPLUR");
+    if (TFormDlgImpPlur::ShowForm(
+            CurrentNumRif(), TrimmedField(GridDataSet(), "ESER"), table::ModeModifica, numDett)
+        == 1) {
         refresh(GridDataSet());
         RiempiCampiImp();
         m_data->CFDettImpPlur->locate(L("NUMDETTPLUR"), numDettShown.toLongLong());
@@ -807,8 +818,8 @@ void TFormGestPlur::BtnDelDettClick()
 {
     if (!Right(3) || !hasRows(m_data->CFDettImpPlur) || !enterModifica())
         return;
-    QString all, first = Field(GridDataSet(), "ESER"), last = first;
-    const QString creditor = Field(m_data->CFDettImpPlur, "IDCREDDEB");
+    QString all, first = TrimmedField(GridDataSet(), "ESER"), last = first;
+    const QString creditor = TrimmedField(m_data->CFDettImpPlur, "IDCREDDEB");
     if (TFormDlgDelDettImpPlur::ShowForm(all, first, last) == 1) {
         QStringList args{all, first, last, CurrentNumRif(), creditor, GetSessionCode()};
         if (Call(L("pkGestPlur"), L("fnCFImpPlurDettDel"), args)) {
@@ -868,7 +879,7 @@ void TFormGestPlur::BtnGenLiqClick()
 
 void TFormGestPlur::BtnDettCredDebImpClick()
 {
-    const QString creditor = Field(m_data->CFDettImpPlur, "IDCREDDEB");
+    const QString creditor = TrimmedField(m_data->CFDettImpPlur, "IDCREDDEB");
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     if (!creditor.isEmpty() && g)
         creditors::TFormDettCredDeb::ShowForm(g->Session(), g->Proc(), creditor, this);

@@ -13,10 +13,10 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
-#include "movements/DialogHelpers.h"
 #include "movements/ActPage.h"
 
 #include <QCheckBox>
@@ -41,7 +41,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-using movements::dialogs::Named;
+using table::Named;
 
 // A read-only edit of the page.
 template <class T>

@@ -4,6 +4,7 @@
 #include "expenditure/FrmGestSpesa.h"
 
 #include "budget/structure/FrmDlgClass.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "creditors/FrmDettCredDeb.h"
 #include "economic/EconomicDialogs.h"
@@ -18,10 +19,9 @@
 #include "expenditure/FrmDlgDettOrd.h"
 #include "expenditure/FrmDlgImpBEc.h"
 #include "expenditure/FrmDlgMandSostitutivo.h"
+#include "expenditure/data/DMGestSpese.h"
 #include "invoices/FrmAnnullamento.h"
 #include "invoices/FrmCollegaFat.h"
-#include "core/data/CVOraQuery.h"
-#include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgCambioCap.h"
@@ -34,7 +34,7 @@
 #include "movements/FrmDlgPianoFin.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/FrmStornoImp.h"
-#include "treasury/FrmStampaRevMand.h"
+#include "movements/MovementFormTools.h"
 
 namespace corvan::expenditure {
 
@@ -98,7 +98,11 @@ int TFormGestSpesa::OpenDialog(Dialog which, QStringList& io)
     case Dialog::DettOrd: return TFormDlgDettOrd::ShowForm(io[0], io[1], io[2]);
     case Dialog::ImpBEc: return TFormDlgImpBEc::ShowForm(io[0], io[1], io[2]);
     case Dialog::BECImp: return TFormDlgBECImp::ShowForm();
-    case Dialog::StampaRevMand: treasury::TFormStampaRevMand::ShowForm(io[0], io[1], io[2], false); return 1;
+    case Dialog::StampaRevMand: {
+        // the print of the orders stands above the two sides: it is opened by name
+        QVariantList values { io[0], io[1], io[2] };
+        return movements::form::OpenNamedDialog(QStringLiteral("TFormStampaRevMand.ShowForm"), values, io[0]);
+    }
     }
     return 2;
 }

@@ -1,6 +1,7 @@
 // The expenditure form's handlers that neither write nor print: the chapter-tree filter, the look-ups
 // of the search and view edits, the register and overview buttons and the cyclic insertion.
 
+#include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmGestSpesa.h"
 
 #include "core/base/MsgDlg.h"
@@ -94,8 +95,8 @@ void TFormGestSpesa::SpeedButton2Click()
     TDataSet* tree = FormFunction == FunctionLiquidations    ? static_cast<TDataSet*>(m_views->CFLiqPEG)
                      : FormFunction == FunctionPaymentOrders ? static_cast<TDataSet*>(m_views->CFManPEG)
                                                              : static_cast<TDataSet*>(m_views->CFImpPEG);
-    movements::TFormCastellettoCap::ShowForm(calls::Field(tree, "IDCAPITOLO"), QString(), QString(), QString(), QString(),
-                                             quint8(FormFunction));
+    movements::TFormCastellettoCap::ShowForm(table::TrimmedField(tree, "IDCAPITOLO"), QString(), QString(),
+        QString(), QString(), quint8(FormFunction));
 }
 
 void TFormGestSpesa::BtnAnagrCredClick()

@@ -6,9 +6,7 @@
 
 #include "core/table/FormTable.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -23,6 +21,8 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
+#include "values/Formats.h"
+#include "values/PrivateFiles.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -42,9 +42,9 @@ using table::ModeModifica;
 using table::ModeRicerca;
 
 namespace form = corvan::movements::form;
-using calls::Field;
 using calls::IsEmpty;
 using calls::Reread;
+using table::TrimmedField;
 
 namespace {
 
@@ -52,7 +52,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 
 // The whole text of a field (a multi-language object keeps every language).
-QString Raw(TDataSet* d, const char* name)
+QString Field(TDataSet* d, const char* name)
 {
     if (IsEmpty(d))
         return QString();
@@ -229,14 +229,14 @@ void TFormGestSpesa::LblDestLkpClick()
         return;
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     QString heading, destination;
-    const QString chapter = Field(m_data->CfImpegni, "IDCAPITOLO");
+    const QString chapter = TrimmedField(m_data->CfImpegni, "IDCAPITOLO");
     if (g && LocateNumber(g->CfCapitoliPeg, "IDCAPITOLO", chapter)) {
         TDataSet* c = g->CfCapitoliPeg;
-        heading = tr(" Cap/Art: ") + Field(c, "CAP") + L("/") + Field(c, "ART") + tr(" - UEB:") + Field(c, "UEB") + L(" - ") +
-                  table::ShownText(c->fieldByName(L("DESANAGRCAP")));
+        heading = tr(" Cap/Art: ") + TrimmedField(c, "CAP") + L("/") + TrimmedField(c, "ART") + tr(" - UEB:")
+            + TrimmedField(c, "UEB") + L(" - ") + table::ShownText(c->fieldByName(L("DESANAGRCAP")));
     }
     if (g && LocateNumber(g->VwFrmCfDestUsoDest, "IDDESTUSO", IdDestUsoImp))
-        destination = Field(g->VwFrmCfDestUsoDest, "IDDEST");
+        destination = TrimmedField(g->VwFrmCfDestUsoDest, "IDDEST");
     if (CIDest->isVisible() || CastellettoImp->isItemEnabled(CastellettoImp->indexOf(CIDest)))
         CastellettoImp->setCurrentWidget(CIDest);
     QStringList io{heading, L("S"), destination, IdDestUsoImp};
@@ -253,7 +253,8 @@ void TFormGestSpesa::LblCodGestImpClick()
     if (!m_data || !ModifyButtonBracket())
         return;
     TDataSet* head = m_data->CfImpegni;
-    QStringList io{Field(head, "IDCAPITOLO"), QString(), L("S"), L("IMP"), Field(head, "CODGESTIMP"), QString()};
+    QStringList io { TrimmedField(head, "IDCAPITOLO"), QString(), L("S"), L("IMP"),
+        TrimmedField(head, "CODGESTIMP"), QString() };
     if (OpenDialog(Dialog::CodGest, io) == 1 && UpdateCommitmentCodGest(io[4].trimmed())) {
         Reread(m_data->CFCodGestImp);
         Reread(head);
@@ -269,18 +270,20 @@ QStringList TFormGestSpesa::invoiceDialogKeys(const QString& mode) const
     switch (CurrentKind()) {
     case KindLiquidation: {
         TDataSet* d = m_data->CFDettLiq;
-        return {Field(d, "IDCREDDEB"), Field(d, "NUMCDR"), Field(d, "IDIMP"), Field(d, "NUMDETTIMP"), Field(d, "IDLIQ"),
-                Field(d, "NUMDETTLIQ"), QString(), QString(), L("5"), mode};
+        return { TrimmedField(d, "IDCREDDEB"), TrimmedField(d, "NUMCDR"), TrimmedField(d, "IDIMP"),
+            TrimmedField(d, "NUMDETTIMP"), TrimmedField(d, "IDLIQ"), TrimmedField(d, "NUMDETTLIQ"), QString(),
+            QString(), L("5"), mode };
     }
     case KindPaymentOrder: {
         TDataSet* d = m_data->CfDettMan;
-        return {Field(d, "IDCREDDEB"), Field(d, "NUMCDR"), Field(d, "IDIMP"), Field(d, "NUMDETTIMP"), Field(d, "IDLIQ"),
-                Field(d, "NUMDETTLIQ"), Field(d, "IDMAND"), Field(d, "NUMDETTMAND"), L("6"), mode};
+        return { TrimmedField(d, "IDCREDDEB"), TrimmedField(d, "NUMCDR"), TrimmedField(d, "IDIMP"),
+            TrimmedField(d, "NUMDETTIMP"), TrimmedField(d, "IDLIQ"), TrimmedField(d, "NUMDETTLIQ"),
+            TrimmedField(d, "IDMAND"), TrimmedField(d, "NUMDETTMAND"), L("6"), mode };
     }
     default: {
         TDataSet* d = m_data->CFDettImp;
-        return {Field(d, "IDCREDDEB"), Field(d, "NUMCDR"), Field(d, "IDIMP"), Field(d, "NUMDETTIMP"), QString(), QString(), QString(),
-                QString(), L("4"), mode};
+        return { TrimmedField(d, "IDCREDDEB"), TrimmedField(d, "NUMCDR"), TrimmedField(d, "IDIMP"),
+            TrimmedField(d, "NUMDETTIMP"), QString(), QString(), QString(), QString(), L("4"), mode };
     }
     }
 }
@@ -369,8 +372,8 @@ void TFormGestSpesa::ViewInvoiceXmlClick()
     const QString caption = tr("Visualizzazione XML");
     TDataSet* invoices = CurrentKind() == KindPaymentOrder ? m_data->CFFattMan : m_data->CFFattImp;
     const QString sheet = option(L("FATXSL")).trimmed();
-    const QString folder = InvoiceFolder(Field(invoices, "DIRFILE"));
-    const QString name = Field(invoices, "NOMEFILE");
+    const QString folder = InvoiceFolder(TrimmedField(invoices, "DIRFILE"));
+    const QString name = TrimmedField(invoices, "NOMEFILE");
     if (sheet.isEmpty()) {
         ShowMsgDlg(caption, tr("Foglio di Stile non impostato nelle paramentrizzazioni"), IconInfo, BtnOk);
         return;
@@ -446,7 +449,7 @@ void TFormGestSpesa::CupCigClick()
         if (!form::HasRows(m_data->CfDettMan) || !BeginPaymentOrderEdit())
             return;
         TDataSet* d = m_data->CfDettMan;
-        QStringList io{Field(d, "CODCUP"), Field(d, "CODCIG")};
+        QStringList io { TrimmedField(d, "CODCUP"), TrimmedField(d, "CODCIG") };
         if (OpenDialog(Dialog::Cup, io) == 1 && UpdateCupCig(L("M"), io[0].trimmed(), io[1].trimmed())) {
             Reread(d);
             ShowCurrentMovement();
@@ -458,7 +461,7 @@ void TFormGestSpesa::CupCigClick()
         if (!form::HasRows(m_data->CFDettImp) || !BeginCommitmentLock())
             return;
         TDataSet* d = m_data->CFDettImp;
-        QStringList io{Field(d, "CODCUP"), Field(d, "CODCIG")};
+        QStringList io { TrimmedField(d, "CODCUP"), TrimmedField(d, "CODCIG") };
         if (OpenDialog(Dialog::Cup, io) == 1 && UpdateCupCig(L("I"), io[0].trimmed(), io[1].trimmed())) {
             Reread(d);
             ShowCurrentMovement();
@@ -503,7 +506,8 @@ void TFormGestSpesa::BtnLkAttoClick()
                   : k == KindPaymentOrder ? static_cast<TDataSet*>(m_data->CfDettMan)
                                           : static_cast<TDataSet*>(m_data->CFDettImp);
     controls::TCVDBLookupCombo* centre = k == KindLiquidation ? EdtCDRLiq : k == KindPaymentOrder ? EdtCDRMan : EdtCdrImp;
-    QStringList io{Field(d, "IDATTO"), Raw(d, "OGGETTO"), centre ? centre->LookupValue().trimmed() : QString(), L("1")};
+    QStringList io { TrimmedField(d, "IDATTO"), Field(d, "OGGETTO"),
+        centre ? centre->LookupValue().trimmed() : QString(), L("1") };
     OpenDialog(Dialog::Oggetto, io);
 }
 
@@ -515,7 +519,8 @@ void TFormGestSpesa::CostCentresClick(bool ownCentres)
     if (ownCentres)
         PageControl1->setCurrentIndex(0);
     TDataSet* d = m_data->CFDettImp;
-    QStringList io{ownCentres ? L("1") : L("0"), Field(d, "IDIMP"), Field(d, "NUMDETTIMP"), L("0")};
+    QStringList io { ownCentres ? L("1") : L("0"), TrimmedField(d, "IDIMP"), TrimmedField(d, "NUMDETTIMP"),
+        L("0") };
     OpenDialog(Dialog::DettCdC, io);
     Reread(ownCentres ? m_data->CfDettFinPerCdC : m_data->CfDettFinPerCdCZorak);
     ShowCostCentreSplit();

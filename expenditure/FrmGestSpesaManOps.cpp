@@ -2,6 +2,7 @@
 // Each opens its dialog through the seam, writes through a stored call inside its bracket, re-reads
 // what the write changed and closes the bracket on every path.
 
+#include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmGestSpesa.h"
 
 #include "core/forms/GestErr.h"
@@ -36,6 +37,8 @@ using table::ModeRicerca;
 
 // the form's stored calls and the fields of its lists
 using namespace calls;
+using table::Field;
+using table::TrimmedField;
 
 namespace {
 
@@ -109,10 +112,10 @@ void TFormGestSpesa::detailNote(TDataSet* details, const char* package, const ch
 {
     if (IsEmpty(details))
         return;
-    QStringList io{calls::Raw(details, "NOTE")};
+    QStringList io { Field(details, "NOTE") };
     if (OpenDialog(Dialog::Note, io) != 1)
         return;
-    QStringList args{Field(details, key), Field(details, number), io[0], GetSessionCode()};
+    QStringList args { TrimmedField(details, key), TrimmedField(details, number), io[0], GetSessionCode() };
     if (Call(L(package), L(function), args))
         Reread(details);
 }
@@ -192,7 +195,8 @@ void TFormGestSpesa::BtnCambiaPagClick()
     SetFormMode(ModeModifica);
     if (FormMode == ModeModifica) {
         TDataSet* d = m_data->CfDettMan;
-        QStringList io{FormUser, FormRights, Field(d, "IDCREDDEB"), Field(d, "TMSLOCK"), QString()};
+        QStringList io { FormUser, FormRights, TrimmedField(d, "IDCREDDEB"), TrimmedField(d, "TMSLOCK"),
+            QString() };
         if (OpenDialog(Dialog::DettCredDeb, io) == 1 && UpdatePaymentData(io[4])) {
             ShowCurrentMovement();
             ShowMovementTotals();
@@ -227,7 +231,8 @@ void TFormGestSpesa::BtnBolloClick()
     if (!ModifyButtonBracket())
         return;
     TDataSet* o = m_data->CfMandati;
-    QStringList io{L("S"), Field(o, "BOLLO"), Field(o, "CODSPESE"), Field(o, "CODTIPOIMP")};
+    QStringList io { L("S"), TrimmedField(o, "BOLLO"), TrimmedField(o, "CODSPESE"),
+        TrimmedField(o, "CODTIPOIMP") };
     if (OpenDialog(Dialog::BolloMand, io) == 1 && UpdateStampDuty(io[1], io[2], io[3])) {
         Reread(o);
         ShowCurrentMovement();
@@ -250,9 +255,9 @@ void TFormGestSpesa::CVLabel1Click()
     if (Call(L("PkGestSpeseMand"), L("fnDtaScadMandUpd"), args)) {
         Reread(m_data->CfMandati);
         // the order has a new stamp: the next lock presents it
-        LockStampMand = Field(m_data->CfMandati, "TMSLOCK");
+        LockStampMand = TrimmedField(m_data->CfMandati, "TMSLOCK");
     }
-    EdtDtaScad->SetText(Field(m_data->CfMandati, "DTASCAD"));
+    EdtDtaScad->SetText(TrimmedField(m_data->CfMandati, "DTASCAD"));
 }
 
 void TFormGestSpesa::LblCodGestClick()
@@ -260,7 +265,8 @@ void TFormGestSpesa::LblCodGestClick()
     if (!ModifyButtonBracket())
         return;
     TDataSet* o = m_data->CfMandati;
-    QStringList io{Field(o, "IDCAPITOLO"), Field(o, "IDIMP"), L("S"), L("MAN"), Field(m_data->CfCodGestMand, "CODGESTMAND"), QString()};
+    QStringList io { TrimmedField(o, "IDCAPITOLO"), TrimmedField(o, "IDIMP"), L("S"), L("MAN"),
+        TrimmedField(m_data->CfCodGestMand, "CODGESTMAND"), QString() };
     if (OpenDialog(Dialog::CodGest, io) == 1 && UpdatePaymentOrderCodGest(io[4])) {
         Reread(m_data->CfCodGestMand);
         Reread(o);
@@ -275,7 +281,7 @@ void TFormGestSpesa::LblMandCoperturaClick()
         return;
     openSafe(m_data->CFMandProvvCopert);
     const QString id = CurrentIdMand();
-    QStringList io{id, L("S"), Field(m_data->CfMandati, "FLACOPERTURA")};
+    QStringList io { id, L("S"), TrimmedField(m_data->CfMandati, "FLACOPERTURA") };
     if (OpenDialog(Dialog::FlagCopertura, io) == 1 && UpdateCoverageFlag(io[2])) {
         Reread(m_data->CfMandati);
         if (hasRows(m_data->CfMandati))
@@ -290,7 +296,7 @@ void TFormGestSpesa::LblContoTesorClick()
 {
     if (!ModifyButtonBracket())
         return;
-    QStringList io{Field(m_data->CfMandati, "CODCONTOTESOR"), L("S")};
+    QStringList io { TrimmedField(m_data->CfMandati, "CODCONTOTESOR"), L("S") };
     if (OpenDialog(Dialog::ContoTesor, io) == 1 && UpdateTreasuryAccount(io[0])) {
         BtnRefreshClick();
         ShowCurrentMovement();
@@ -302,7 +308,7 @@ void TFormGestSpesa::LblCodVersamentoClick()
 {
     if (!BeginPaymentOrderEdit())
         return;
-    QStringList io{Field(m_data->CfDettMan, "CODVERS")};
+    QStringList io { TrimmedField(m_data->CfDettMan, "CODVERS") };
     if (OpenDialog(Dialog::CodVers, io) == 1 && UpdatePaymentCode(io[0])) {
         BtnRefreshClick();
         ShowCurrentMovement();
@@ -315,7 +321,7 @@ void TFormGestSpesa::LblAllegatiPagClick()
     if (!BeginPaymentOrderEdit())
         return;
     TDataSet* d = m_data->CfDettMan;
-    QStringList io{Field(d, "IDALLEGPAG"), Field(d, "FLSOMMELEX")};
+    QStringList io { TrimmedField(d, "IDALLEGPAG"), TrimmedField(d, "FLSOMMELEX") };
     if (OpenDialog(Dialog::AllegPag, io) == 1 && UpdateAttachment(io[0], io[1])) {
         Reread(m_data->CfMandati);
         Reread(d);
@@ -328,7 +334,8 @@ void TFormGestSpesa::LBPFinManClick()
 {
     if (!ModifyButtonBracket())
         return;
-    QStringList io{Field(m_data->CfImpegni, "IDCAPITOLO"), L("MAN"), lCodPFinM->text().trimmed(), Field(m_data->CfDettMan, "SIGLACOFOG")};
+    QStringList io { TrimmedField(m_data->CfImpegni, "IDCAPITOLO"), L("MAN"), lCodPFinM->text().trimmed(),
+        TrimmedField(m_data->CfDettMan, "SIGLACOFOG") };
     if (OpenDialog(Dialog::PianoFin, io) == 1 && UpdateFinancialPlanCofog(io[2], io[3])) {
         Reread(m_data->CfDettMan);
         ShowDetailPage();
@@ -341,7 +348,8 @@ void TFormGestSpesa::BtnECClick()
     BtnModificaClick();
     if (FormMode == ModeModifica) {
         TDataSet* d = CurrentDataSet();
-        QStringList io{Field(d, "IDMAND"), Field(d, "DTAINIZIO"), Field(d, "DTAFINE"), L("1")};
+        QStringList io { TrimmedField(d, "IDMAND"), TrimmedField(d, "DTAINIZIO"), TrimmedField(d, "DTAFINE"),
+            L("1") };
         if (OpenDialog(Dialog::DateEC, io) == 1) {
             BtnRefreshClick();
             ShowCurrentMovement();
@@ -371,7 +379,7 @@ void TFormGestSpesa::BtnAnnStampaClick()
 {
     SetFormMode(ModeModifica);
     if (FormMode == ModeModifica) {
-        QStringList io{CurrentIdMand(), ChosenYear(), Field(m_data->CfMandati, "DTASTAMPA")};
+        QStringList io { CurrentIdMand(), ChosenYear(), TrimmedField(m_data->CfMandati, "DTASTAMPA") };
         if (OpenDialog(Dialog::AnnullaStampa, io) == 1) {
             Reread(m_data->CfMandati);
             ShowCurrentMovement();
@@ -384,18 +392,20 @@ void TFormGestSpesa::BtnAnnStampaClick()
 void TFormGestSpesa::BtnMandatoSostClick()
 {
     TDataSet* o = m_data->CfMandati;
-    if (!Field(o, "DTAANN").isEmpty()) {
-        QStringList io{Field(o, "ESER"), Field(o, "IDMAND"), QString(), QString(), L("1"), tr("Elenco Mandati Sostitutivi"), FormUser, FormRights};
+    if (!TrimmedField(o, "DTAANN").isEmpty()) {
+        QStringList io { TrimmedField(o, "ESER"), TrimmedField(o, "IDMAND"), QString(), QString(), L("1"),
+            tr("Elenco Mandati Sostitutivi"), FormUser, FormRights };
         OpenDialog(Dialog::MandSostitutivo, io);
         return;
     }
-    QStringList io{Field(o, "ESER"), Field(o, "IDMAND"), Field(o, "TMSLOCK"), Field(o, "IDMANDSOST"), L("0"), tr("Gestione Mandato Sotituito"),
-                   FormUser, FormRights};
+    QStringList io { TrimmedField(o, "ESER"), TrimmedField(o, "IDMAND"), TrimmedField(o, "TMSLOCK"),
+        TrimmedField(o, "IDMANDSOST"), L("0"), tr("Gestione Mandato Sotituito"), FormUser, FormRights };
     OpenDialog(Dialog::MandSostitutivo, io);
     Reread(o);
     Reread(m_data->CFMandSost);
     ShowPaymentOrderHeader();
-    BtnMandatoSost->setToolTip(Field(o, "DTAANN").isEmpty() ? tr("Gestione Mandato Sostitutivo") : tr("Elenco Mandati Sostitutivi"));
+    BtnMandatoSost->setToolTip(TrimmedField(o, "DTAANN").isEmpty() ? tr("Gestione Mandato Sostitutivo")
+                                                                   : tr("Elenco Mandati Sostitutivi"));
 }
 
 // --- withholdings page: none takes a lock; the stored functions refuse what another session holds --------------
@@ -411,7 +421,8 @@ void TFormGestSpesa::BtnGenRevClick()
 {
     if (!Ask(tr("Confermi la generazione delle reversali?")))
         return;
-    QStringList args{CurrentIdMand(), Field(m_data->CfDettMan, "NUMDETTMAND"), movements::form::WorkingDateText(), GetSessionCode()};
+    QStringList args { CurrentIdMand(), TrimmedField(m_data->CfDettMan, "NUMDETTMAND"),
+        movements::form::WorkingDateText(), GetSessionCode() };
     if (Call(L("PkRitenute"), L("fnRevDaRit"), args))
         rereadWithholdings();
 }
@@ -433,8 +444,8 @@ void TFormGestSpesa::BtnCollegaRevClick()
     const QString idRev = EdtIdRev->GetText().trimmed(), numDettRev = EdtNumDettRev->GetText().trimmed();
     if (idRev.isEmpty() || numDettRev.isEmpty())
         return;
-    QStringList args{CurrentIdMand(), Field(m_data->CfDettMan, "NUMDETTMAND"), idRev, numDettRev, Field(m_data->CFDettRit, "IDTIPORIT"),
-                     GetSessionCode()};
+    QStringList args { CurrentIdMand(), TrimmedField(m_data->CfDettMan, "NUMDETTMAND"), idRev, numDettRev,
+        TrimmedField(m_data->CFDettRit, "IDTIPORIT"), GetSessionCode() };
     if (Call(L("pkRitenute"), L("fnCollDettMandRev"), args))
         rereadWithholdings();
 }
@@ -443,8 +454,9 @@ void TFormGestSpesa::BtnScolllegaRevClick()
 {
     if (IsEmpty(m_data->CFDettRitRev) || IsEmpty(m_data->CFDettRit) || !Ask(tr("Sicuri di vole continuare?")))
         return;
-    QStringList args{CurrentIdMand(), Field(m_data->CfDettMan, "NUMDETTMAND"), Field(m_data->CFDettRitRev, "IDREV"),
-                     Field(m_data->CFDettRitRev, "NUMDETTREV"), Field(m_data->CFDettRit, "IDTIPORIT"), GetSessionCode()};
+    QStringList args { CurrentIdMand(), TrimmedField(m_data->CfDettMan, "NUMDETTMAND"),
+        TrimmedField(m_data->CFDettRitRev, "IDREV"), TrimmedField(m_data->CFDettRitRev, "NUMDETTREV"),
+        TrimmedField(m_data->CFDettRit, "IDTIPORIT"), GetSessionCode() };
     if (Call(L("pkRitenute"), L("fnScollDettMandRev"), args))
         rereadWithholdings();
 }
@@ -490,7 +502,7 @@ void TFormGestSpesa::GenerateClick(bool paymentOrders)
     BtnFiltraPerDettaglioClick();
     repaint();
     if (paymentOrders) {
-        const QString idLiq = Field(m_data->CfLiquidazioni, "IDLIQ");
+        const QString idLiq = TrimmedField(m_data->CfLiquidazioni, "IDLIQ");
         refreshKeep(m_data->CfImpegni);
         refreshKeep(m_data->CfLiquidazioni);
         if (hasRows(m_data->CfLiquidazioni))

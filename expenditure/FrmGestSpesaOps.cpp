@@ -1,6 +1,7 @@
 // The expenditure form's locks, deletions and single-attribute updates, and the delete commands that
 // stand on them.
 
+#include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmGestSpesa.h"
 
 #include "core/table/FormTable.h"
@@ -21,6 +22,8 @@ using table::ModeRicerca;
 
 // the form's stored calls and the fields of its lists
 using namespace calls;
+using table::Field;
+using table::TrimmedField;
 
 namespace {
 
@@ -39,7 +42,7 @@ bool AskDelete()
 bool Lock(const char* package, const char* function, const QString& id, QString& stamp, TDataSet* row, bool withFlag, int slot)
 {
     if (stamp.isEmpty())
-        stamp = Field(row, "TMSLOCK");
+        stamp = TrimmedField(row, "TMSLOCK");
     QStringList args{id, GetSessionCode(), stamp};
     if (withFlag)
         args << L("S");
@@ -135,13 +138,14 @@ bool TFormGestSpesa::ReleasePaymentOrderUEB()
 bool TFormGestSpesa::LockPurchaseOrder()
 {
     TDataSet* orders = m_data ? m_data->CMOrdini : nullptr;
-    QStringList args{Field(orders, "IDORDINE"), GetSessionCode(), Field(orders, "TMSLOCK"), L("?")};
+    QStringList args { TrimmedField(orders, "IDORDINE"), GetSessionCode(), TrimmedField(orders, "TMSLOCK"),
+        L("?") };
     return Call(L("pkMagazzino"), L("fnCMOrdiniRlkDph"), args);
 }
 
 bool TFormGestSpesa::ReleasePurchaseOrder()
 {
-    const QString id = Field(m_data ? m_data->CMOrdini : nullptr, "IDORDINE");
+    const QString id = TrimmedField(m_data ? m_data->CMOrdini : nullptr, "IDORDINE");
     if (id.isEmpty())
         return false;
     QStringList args{id, GetSessionCode()};
@@ -257,7 +261,8 @@ bool TFormGestSpesa::DeleteDetail()
     }
     case KindPaymentOrder: {
         TDataSet* details = m_data ? m_data->CfDettMan : nullptr;
-        QStringList args{Field(details, "IDMAND"), Field(details, "NUMDETTMAND"), GetSessionCode(), L("S")};
+        QStringList args { TrimmedField(details, "IDMAND"), TrimmedField(details, "NUMDETTMAND"),
+            GetSessionCode(), L("S") };
         return Call(L("pkGestSpeseMand"), L("fnCFDettMandatiDel"), args);
     }
     default: {
@@ -284,7 +289,7 @@ bool TFormGestSpesa::DeleteVariation()
 
 bool TFormGestSpesa::DeletePaymentOrderCompacting()
 {
-    QStringList args{Field(m_data ? m_data->CfMandati : nullptr, "IDMAND"), GetSessionCode()};
+    QStringList args { TrimmedField(m_data ? m_data->CfMandati : nullptr, "IDMAND"), GetSessionCode() };
     return Call(L("PkGestSpeseMand"), L("fnCFMandatiDel"), args);
 }
 
@@ -297,13 +302,13 @@ bool TFormGestSpesa::UnlinkInvoice()
     case KindPaymentOrder: invoices = m_data ? m_data->CFFattMan : nullptr; letter = L("M"); break;
     default: invoices = m_data ? m_data->CFFattImp : nullptr; letter = L("I"); break;
     }
-    QStringList args{Field(invoices, "IDFATFIN"), letter, GetSessionCode()};
+    QStringList args { TrimmedField(invoices, "IDFATFIN"), letter, GetSessionCode() };
     return Call(L("pkIVAFatt"), L("fnCFFatFinDel"), args);
 }
 
 bool TFormGestSpesa::DeletePurchaseOrder()
 {
-    QStringList args{Field(m_data ? m_data->CMOrdini : nullptr, "IDORDINE"), GetSessionCode()};
+    QStringList args { TrimmedField(m_data ? m_data->CMOrdini : nullptr, "IDORDINE"), GetSessionCode() };
     return Call(L("pkMagazzino"), L("fnCMOrdiniDel"), args);
 }
 
@@ -354,28 +359,30 @@ bool TFormGestSpesa::UpdateTreasuryAccount(const QString& account)
 bool TFormGestSpesa::UpdateAttachment(const QString& idAllegPag, const QString& flSommelex)
 {
     return Update("PkGestSpeseMand", "fnCFDettMandIdAllegUpd",
-                  {CurrentIdMand(), Field(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND"), idAllegPag, flSommelex});
+        { CurrentIdMand(), TrimmedField(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND"), idAllegPag,
+            flSommelex });
 }
 
 bool TFormGestSpesa::UpdatePaymentCode(const QString& codVers)
 {
     return Update("PkGestSpeseMand", "fnCFDettMandCodVersUpd",
-                  {CurrentIdMand(), Field(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND"), codVers});
+        { CurrentIdMand(), TrimmedField(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND"), codVers });
 }
 
 bool TFormGestSpesa::UpdateCupCig(const QString& kind, const QString& codCup, const QString& codCig)
 {
     const bool order = kind.trimmed().toUpper() == QLatin1String("M");
     const QString id = order ? CurrentIdMand() : CurrentIdImp();
-    const QString detail = order ? Field(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND")
-                                 : Field(m_data ? m_data->CFDettImp : nullptr, "NUMDETTIMP");
+    const QString detail = order ? TrimmedField(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND")
+                                 : TrimmedField(m_data ? m_data->CFDettImp : nullptr, "NUMDETTIMP");
     return Update("PkGestSpeseMand", "fnCFDettMICUPCIGUpd", {id, detail, order ? L("M") : L("I"), codCup, codCig});
 }
 
 bool TFormGestSpesa::CopyZorakCentres()
 {
     TDataSet* details = m_data ? m_data->CFDettImp : nullptr;
-    QStringList args{Field(details, "IDIMP"), Field(details, "NUMDETTIMP"), GetSessionCode(), L("?")};
+    QStringList args { TrimmedField(details, "IDIMP"), TrimmedField(details, "NUMDETTIMP"), GetSessionCode(),
+        L("?") };
     return Call(L("pkFinPerCdC"), L("fnCopiaDettCdcZorak"), args);
 }
 
@@ -387,14 +394,16 @@ bool TFormGestSpesa::UpdateStampDuty(const QString& bollo, const QString& codSpe
 bool TFormGestSpesa::UpdateFinancialPlanCofog(const QString& pianoFin, const QString& cofog)
 {
     return Update("pkGestSpeseMand", "fnCFDettMandPFinCofogUpd",
-                  {CurrentIdMand(), Field(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND"), pianoFin, cofog});
+        { CurrentIdMand(), TrimmedField(m_data ? m_data->CfDettMan : nullptr, "NUMDETTMAND"), pianoFin,
+            cofog });
 }
 
 bool TFormGestSpesa::UpdatePaymentData(const QString& paymentMethod)
 {
     TDataSet* details = m_data ? m_data->CfDettMan : nullptr;
     const bool ok = Update("PkGestSpeseMand", "fnDatiPagamUpd",
-                           {Field(details, "IDMAND"), Field(details, "NUMDETTMAND"), Field(details, "IDCREDDEB"), paymentMethod});
+        { TrimmedField(details, "IDMAND"), TrimmedField(details, "NUMDETTMAND"),
+            TrimmedField(details, "IDCREDDEB"), paymentMethod });
     Reread(details);
     return ok;
 }

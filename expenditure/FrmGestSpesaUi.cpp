@@ -14,10 +14,10 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 

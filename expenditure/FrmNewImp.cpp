@@ -1,9 +1,7 @@
 #include "expenditure/FrmNewImp.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -12,6 +10,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -19,6 +18,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
@@ -26,11 +26,11 @@
 #include "expenditure/PanelCastelletto.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementChoicePage.h"
 #include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
+#include "values/Formats.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -41,7 +41,7 @@
 
 namespace corvan::expenditure {
 
-using namespace movements::dialogs;
+using namespace table;
 using movements::TDMGestGenerale;
 
 namespace {

@@ -4,7 +4,6 @@
 #include "expenditure/FrmNewImp.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -17,13 +16,14 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementChoicePage.h"
+#include "values/Formats.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -32,7 +32,7 @@
 
 namespace corvan::expenditure {
 
-using namespace movements::dialogs;
+using namespace table;
 using movements::TDMGestGenerale;
 
 namespace {

@@ -3,7 +3,6 @@
 #include "expenditure/FrmNewImp.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -12,14 +11,15 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
 #include "expenditure/PanelCastelletto.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementChoicePage.h"
 #include "movements/WizardParts.h"
 
@@ -35,7 +35,7 @@
 
 namespace corvan::expenditure {
 
-using namespace movements::dialogs;
+using namespace table;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "expenditure/FrmNewLiq.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -13,8 +12,9 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/GridColours.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/GridColours.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
@@ -23,9 +23,9 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/WizardParts.h"
 #include "print/PrintClass.h"
+#include "values/Formats.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -186,7 +186,7 @@ void TFormNewLiq::buildUi()
     outer->addWidget(WizardPages, 1);
 
     auto* buttons = new QHBoxLayout;
-    using movements::dialogs::PlainButton;
+    using table::PlainButton;
     BtnInfo = PlainButton(this, "BtnInfo");
     BtnAnnulla = PlainButton(this, "BtnAnnulla");
     BtnPrior = PlainButton(this, "BtnPrior");

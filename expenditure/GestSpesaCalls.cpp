@@ -15,22 +15,6 @@ bool Call(const QString& package, const QString& function, QStringList& args)
     return proc && CallStoredFunction(proc, package, function, args);
 }
 
-QString Field(TDataSet* dataSet, const char* name)
-{
-    if (!dataSet || !dataSet->active() || dataSet->isEmpty())
-        return {};
-    TField* f = dataSet->findField(QString::fromLatin1(name));
-    return f ? f->asString().trimmed() : QString();
-}
-
-QString Raw(TDataSet* dataSet, const char* name)
-{
-    if (!dataSet || !dataSet->active() || dataSet->isEmpty())
-        return {};
-    TField* f = dataSet->findField(QString::fromLatin1(name));
-    return f ? f->asString() : QString();
-}
-
 void Reread(TDataSet* dataSet)
 {
     if (dataSet && dataSet->active())

@@ -17,24 +17,6 @@
 
 namespace corvan::expenditure {
 
-void MirrorCodeAndCombo(QObject* owner, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, bool& syncing)
-{
-    QObject::connect(edit, &QLineEdit::textChanged, owner, [edit, combo, &syncing] {
-        if (syncing)
-            return;
-        syncing = true;
-        combo->SetLookupValue(edit->GetText().trimmed());
-        syncing = false;
-    });
-    QObject::connect(combo, &controls::TCVDBLookupCombo::OnChange, owner, [edit, combo, &syncing] {
-        if (syncing)
-            return;
-        syncing = true;
-        edit->SetText(combo->LookupValue());
-        syncing = false;
-    });
-}
-
 QString NextReferenceNumber(TCVOraSession* session)
 {
     TCVOraQuery q(session, QStringLiteral("SELECT COALESCE(MAX(NUMRIF), 0) + 1 AS MAXNUMRIF FROM CFIMPEGNIPLUR"));

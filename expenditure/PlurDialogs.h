@@ -1,6 +1,6 @@
 #pragma once
-// What the multi-year dialogs share: a code edit and its look-up combo that follow each other, the
-// next free reference number of the plan, and running a dialog.
+// What the multi-year dialogs share: the next free reference number of the plan, and running a
+// dialog.
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
@@ -21,10 +21,6 @@ namespace corvan::expenditure {
 
 class TDMGestPlur;
 class TPlurYearsBox;
-
-// Typing a code moves the combo to its row (or empties it); choosing in the combo writes its code.
-// `syncing` is the owner's guard against the two echoing each other.
-void MirrorCodeAndCombo(QObject* owner, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, bool& syncing);
 
 // The highest reference number stored plus one, as read now (nothing reserves it); "" when it cannot
 // be read.

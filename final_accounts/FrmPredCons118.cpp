@@ -63,7 +63,10 @@ struct WaitCursor {
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
-QString Text(TDataSet* d, const char* field) { return table::CurrentFieldText(d, field); }
+QString Text(TDataSet* d, const char* field)
+{
+    return table::Field(d, field);
+}
 
 // The entity of each page's rows and the columns of its key after the year.
 struct RowCall {

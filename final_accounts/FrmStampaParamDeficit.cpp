@@ -1,9 +1,7 @@
 #include "final_accounts/FrmStampaParamDeficit.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "values/Amount.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -17,6 +15,8 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "print/XmlCertificate.h"
+#include "values/Amount.h"
+#include "values/PrivateFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

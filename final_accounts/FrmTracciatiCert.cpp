@@ -5,16 +5,16 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/controls/CVStatusBar.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "treasury/DataFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -245,7 +245,7 @@ bool TFormTracciatiCert::writeStaged(const QString& kind, const QString& path)
     // a certificate without lines is no file: nothing is written and nothing is said done
     QStringList lines;
     try {
-        lines = treasury::datafiles::SelectStagedLines(budget::BudgetSession(), kind, session);
+        lines = datafiles::SelectStagedLines(budget::BudgetSession(), kind, session);
     } catch (const EDatabaseError& e) {
         ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
         return false;
@@ -254,7 +254,7 @@ bool TFormTracciatiCert::writeStaged(const QString& kind, const QString& path)
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return false;
     }
-    return treasury::datafiles::EsportaRigheTracciato(this, budget::BudgetSession(), kind, session, path, false);
+    return datafiles::EsportaRigheTracciato(this, budget::BudgetSession(), kind, session, path, false);
 }
 
 bool TFormTracciatiCert::btnEseguiClick()

@@ -23058,7 +23058,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::movements::TAttributeDialog</name>
+    <name>corvan::forms::TAttributeDialog</name>
     <message>
         <source>Conferma</source>
         <translation>Bestätigen</translation>
@@ -30073,7 +30073,7 @@ worden sein, am</translation>
     </message>
 </context>
 <context>
-    <name>corvan::treasury::TFormLeggenda</name>
+    <name>corvan::movements::TFormLeggenda</name>
     <message>
         <source>MOVIMENTI DA CONTABILIZZARE</source>
         <translation>ZU VERBUCHENDE BEWEGUNGEN</translation>
@@ -31445,7 +31445,7 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
 </context>
 <context>
-    <name>corvan::treasury::TOrderPrintCancelDialog</name>
+    <name>corvan::movements::TOrderPrintCancelDialog</name>
     <message>
         <source>Annullamento Stampa</source>
         <translation>Druckstornierung</translation>

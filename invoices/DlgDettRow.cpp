@@ -3,9 +3,9 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "invoices/DMIva.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QBoxLayout>
@@ -61,7 +61,7 @@ void TDlgDettRow::loadRow(std::initializer_list<TDataSet*> lookups, TDataSet* ro
                           std::initializer_list<QWidget*> key)
 {
     for (TDataSet* d : lookups)
-        movements::dialogs::OpenIfClosed(d);
+        table::OpenIfClosed(d);
     if (!IsModifica() || !row)
         return;
     m_loading = true;
@@ -73,9 +73,9 @@ void TDlgDettRow::loadRow(std::initializer_list<TDataSet*> lookups, TDataSet* ro
 
 controls::TCVDBLookupCombo* TDlgDettRow::rateCombo(const char* name, TDataSource* rates)
 {
-    auto* combo = movements::dialogs::Combo(this, name, rates, "IDALIQ",
-                                            {QStringLiteral("DESIVA\t40\tDescrizione"), QStringLiteral("ALIQ\t8\tAliquota"),
-                                             QStringLiteral("IDALIQ\t6\tCod.")});
+    auto* combo = table::Combo(this, name, rates, "IDALIQ",
+        { QStringLiteral("DESIVA\t40\tDescrizione"), QStringLiteral("ALIQ\t8\tAliquota"),
+            QStringLiteral("IDALIQ\t6\tCod.") });
     combo->SetMultiLanguage(true);
     combo->setMinimumWidth(260);
     return combo;

@@ -4,7 +4,7 @@
 // query), show the mode in the status bar, and write through the stored calls of their row:
 // "Conferma" closes with 1 only when the call succeeded, so a refused write keeps what was typed.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QString>
 #include <functional>
@@ -27,7 +27,8 @@ namespace corvan::invoices {
 
 class TDMIva;
 
-class TDlgDettRow : public movements::TAttributeDialog {
+class TDlgDettRow : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     bool IsModifica() const { return m_mode == QLatin1String("MODIFICA"); }

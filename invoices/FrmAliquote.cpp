@@ -1,14 +1,15 @@
 #include "invoices/FrmAliquote.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -102,7 +103,7 @@ TFormAliquote::TFormAliquote(TDMIva* dm, QWidget* parent) : TVatTableForm(parent
     });
 
     SetEntity(kPackage, QStringLiteral("CIAliquote"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIAliquote);
     SetKeyColumns({L("IDALIQ")});
     SetEditsOnlyWhileEditing(true);
@@ -122,7 +123,7 @@ TFormAliquote::~TFormAliquote()
 
 void TFormAliquote::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormAliquote form(dm.get());
     form.Setup(caption, user, rights);
     form.Open();
@@ -193,15 +194,15 @@ void TFormAliquote::LoadRecord()
         ClearEdits();
         return;
     }
-    EdtCodAliquota->SetText(table::CurrentFieldText(rates, "IDALIQ"));
-    EdtDescrAliquota->SetText(table::CurrentFieldText(rates, "DESIVA"));
+    EdtCodAliquota->SetText(table::Field(rates, "IDALIQ"));
+    EdtDescrAliquota->SetText(table::Field(rates, "DESIVA"));
     // the kind first: its reset must not clear the row's own rate and shares
-    setKind(KindOfFlags(table::CurrentFieldText(rates, "FLESEN"), table::CurrentFieldText(rates, "FLINDET"),
-                        table::CurrentFieldText(rates, "FLCOMP")));
+    setKind(KindOfFlags(
+        table::Field(rates, "FLESEN"), table::Field(rates, "FLINDET"), table::Field(rates, "FLCOMP")));
     EdtAliquota->SetValue4(FieldValue4(rates, "ALIQ"));
     EdtPercInd->SetValue4(FieldValue4(rates, "PERCINDET"));
     EdtPercComp->SetValue4(FieldValue4(rates, "PERCCOMP"));
-    CBDesNaturaEse->SetLookupValue(table::CurrentFieldText(rates, "IDNATURAESE").trimmed());
+    CBDesNaturaEse->SetLookupValue(table::Field(rates, "IDNATURAESE").trimmed());
 }
 
 void TFormAliquote::ClearEdits()

@@ -4,7 +4,7 @@
 // cancellation: with 1 and a key the caller cancels with the values given back; with 1 and an empty
 // key the cancellation was undone and the caller only reads the order again.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -17,7 +17,8 @@ class TCVMemo;
 
 namespace corvan::invoices {
 
-class TFormAnnullamento : public movements::TAttributeDialog {
+class TFormAnnullamento : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     enum Kind { KindReversale = 1, KindMandato = 4, KindFattura = 5 };

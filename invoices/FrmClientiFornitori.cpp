@@ -3,16 +3,18 @@
 #include "core/controls/ScrollPage.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/forms/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
@@ -141,7 +143,10 @@ const char* const kHeaderArgs[] = {
 
 bool IsDate(const QString& field) { return field.startsWith(QLatin1String("DTA")); }
 
-QString Field(TDataSet* d, const char* f) { return table::CurrentFieldText(d, f); }
+QString Field(TDataSet* d, const char* f)
+{
+    return table::Field(d, f);
+}
 
 } // namespace
 
@@ -402,7 +407,7 @@ void TFormClientiFornitori::buildUi()
     auto* p = new QGridLayout(PnlCampi);
     FramCliente = new creditors::TFramCredDeb(PnlCampi);
     FramCliente->setObjectName(L("FramCliente"));
-    FramCliente->SetSession(VatSession());
+    FramCliente->SetSession(SharedSession());
     p->addWidget(FramCliente, 0, 0, 1, 6);
     const auto edit = [&](const char* name, int length) {
         auto* e = new controls::TCVEdit(PnlCampi);
@@ -559,7 +564,7 @@ void TFormClientiFornitori::changeEvent(QEvent* event)
 
 void TFormClientiFornitori::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMClientiFornitori>(VatSession());
+    auto dm = std::make_unique<TDMClientiFornitori>(SharedSession());
     TFormClientiFornitori form(dm.get(), caption, user, rights);
     form.Open();
     form.setWindowState(Qt::WindowMaximized);
@@ -766,7 +771,7 @@ bool TFormClientiFornitori::BloccaRecord()
         args = {Field(d, "ESER"), Field(d, "PRG"), GetSessionCode(), Field(d, "TMSLOCK"), L("?")};
         fn = L("fnCTELECLIFORNRlkDph");
     }
-    return CallStoredFunction(VatProc(), kPackage, fn, args);
+    return CallStoredFunction(SharedProc(), kPackage, fn, args);
 }
 
 void TFormClientiFornitori::RilasciaRecord()
@@ -777,10 +782,10 @@ void TFormClientiFornitori::RilasciaRecord()
     QStringList args;
     if (d == m_dm->CTComPolRecAB) {
         args = {Field(d, "CODANNORIF"), GetSessionCode()};
-        CallStoredFunction(VatProc(), kPackage, L("fnCTComPolRecABRls"), args);
+        CallStoredFunction(SharedProc(), kPackage, L("fnCTComPolRecABRls"), args);
     } else {
         args = {Field(d, "ESER"), Field(d, "PRG"), GetSessionCode()};
-        CallStoredFunction(VatProc(), kPackage, L("fnCTELECLIFORNRls"), args);
+        CallStoredFunction(SharedProc(), kPackage, L("fnCTELECLIFORNRls"), args);
     }
 }
 
@@ -815,7 +820,7 @@ bool TFormClientiFornitori::SalvaTestata()
     for (const char* field : kHeaderArgs)
         args << headerValue(L(field));
     args << GetSessionCode();
-    return CallStoredFunction(VatProc(), kPackage, L("fnCTComPolRecABInsUpd"), args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnCTComPolRecABInsUpd"), args);
 }
 
 bool TFormClientiFornitori::SalvaDocumento(bool insert)
@@ -837,13 +842,13 @@ bool TFormClientiFornitori::SalvaDocumento(bool insert)
                        Imposta->GetText().trimmed().isEmpty() ? L("0,00") : Imposta->GetText()};
     if (insert) {
         QStringList args = QStringList{DBEser->currentText()} + values + QStringList{GetSessionCode(), L("?"), L("?")};
-        if (!CallStoredFunction(VatProc(), kPackage, L("fnCTELECLIFORNIns"), args))
+        if (!CallStoredFunction(SharedProc(), kPackage, L("fnCTELECLIFORNIns"), args))
             return false;
         m_insertedKey = args.at(args.size() - 2);
         return true;
     }
     QStringList args = QStringList{DBEser->currentText(), Field(current(), "PRG")} + values + QStringList{GetSessionCode(), L("?")};
-    return CallStoredFunction(VatProc(), kPackage, L("fnCTELECLIFORNUpd"), args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnCTELECLIFORNUpd"), args);
 }
 
 void TFormClientiFornitori::Inserimento()
@@ -913,7 +918,7 @@ void TFormClientiFornitori::Cancella()
                    IconDel, BtnSi | BtnNo) != ResultYes)
         return;
     QStringList args{Field(d, "ESER"), Field(d, "PRG"), GetSessionCode()};
-    if (CallStoredFunction(VatProc(), kPackage, L("fnCTELECLIFORNDel"), args))
+    if (CallStoredFunction(SharedProc(), kPackage, L("fnCTELECLIFORNDel"), args))
         m_mode = L("VISTE"); // the deletion released the lock
     refreshAll();
     ImpostaModo(L("VISTE"));
@@ -964,13 +969,14 @@ void TFormClientiFornitori::GeneraTracciato()
 {
     const QString year = DBEser->currentText().trimmed();
     QStringList args{year, RGFlagTipoCom->ItemIndex() == 2 ? L("A") : QString(), GetSessionCode()};
-    if (!CallStoredFunction(VatProc(), kPackage, L("fnTracciatoComPol"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, L("fnTracciatoComPol"), args))
         return;
     TCVOraQuery* lines = m_dm->CTTracciati;
     lines->close();
     lines->paramByName(L("CODSES")).setValue(GetSessionCode().toLongLong());
     lines->open();
-    const QString path = ChooseSaveFile(this, m_caption, L("Spesometro.txt"), tr("File di testo (*.txt)"));
+    const QString path
+        = forms::ChooseSaveFile(this, m_caption, L("Spesometro.txt"), tr("File di testo (*.txt)"));
     if (path.isEmpty())
         return;
     QStringList text;
@@ -982,7 +988,7 @@ void TFormClientiFornitori::GeneraTracciato()
     // written, the session's lines of the communication go, so that no other file meets them
     for (const char* kind : { "AS", "BS", "CS", "DS", "ES", "ZS" }) {
         QStringList clear { L(kind), GetSessionCode() };
-        CallStoredFunction(VatProc(), L("pkTracTesor"), L("fnCTTracciatiDelTipo"), clear);
+        CallStoredFunction(SharedProc(), L("pkTracTesor"), L("fnCTTracciatiDelTipo"), clear);
     }
     ShowMsgDlg(m_caption, tr("Creazione del tracciato completata."), IconInfo, BtnOk);
 }

@@ -1,7 +1,5 @@
 #include "invoices/FrmCollegaFat.h"
 
-#include "invoices/DialogButtons.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -10,8 +8,10 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
+#include "invoices/DialogButtons.h"
 #include "movements/MovementFormTools.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -28,9 +28,9 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::AmountOf;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPackage = L("pkIVAFatt");

@@ -5,8 +5,8 @@
 // availability, or what the user typed for it), and links the selected ones, one link each; modify
 // mode changes the amount of the caller's current link under the invoice's lock.
 
+#include "core/forms/AttributeDialog.h"
 #include "values/Amount.h"
-#include "movements/AttributeDialog.h"
 
 #include <QHash>
 #include <QString>
@@ -30,7 +30,8 @@ class TCVEdit;
 
 namespace corvan::invoices {
 
-class TFormCollegaFat : public movements::TAttributeDialog {
+class TFormCollegaFat : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The debtor or creditor, the centre, the ten movement keys (empty where the movement has none),

@@ -1,7 +1,5 @@
 #include "invoices/FrmCollegaFin.h"
 
-#include "invoices/DialogButtons.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -9,9 +7,11 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
+#include "invoices/DialogButtons.h"
 #include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,9 +25,9 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::AmountOf;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPackage = L("pkIVAFatt");

@@ -5,8 +5,8 @@
 // the session's working rows, which only "Conferma" makes the invoice's links. The amount of a linked
 // row is capped so that the rows together never pass the invoice.
 
+#include "core/forms/AttributeDialog.h"
 #include "values/Amount.h"
-#include "movements/AttributeDialog.h"
 
 #include <QString>
 
@@ -25,7 +25,8 @@ class TCVwwDBGrid;
 
 namespace corvan::invoices {
 
-class TFormCollegaFin : public movements::TAttributeDialog {
+class TFormCollegaFin : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     enum Kind { KindAssessments = 0, KindCommitments = 2 };

@@ -1,15 +1,15 @@
 #include "invoices/FrmCorrVendita.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 #include "core/data/DataSetModel.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -20,6 +20,7 @@
 #include "invoices/DMIva.h"
 #include "invoices/VatMiscForms.h"
 #include "invoices/VatTableForms.h"
+#include "values/Formats.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -67,7 +68,7 @@ TFormCorrVendita::DetailRunner g_detailRunner;
 
 TCVOraQuery* OwnQuery(QObject* owner, const char* name, const QString& sql, TDataSource** source = nullptr)
 {
-    auto* q = new TCVOraQuery(VatSession(), sql, owner);
+    auto* q = new TCVOraQuery(SharedSession(), sql, owner);
     q->setObjectName(L(name));
     if (source) {
         *source = new TDataSource(q, owner);
@@ -87,7 +88,10 @@ QString PercentText(const QVariant& v)
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString FieldText(TDataSet* d, const char* field) { return table::CurrentFieldText(d, field); }
+QString FieldText(TDataSet* d, const char* field)
+{
+    return table::Field(d, field);
+}
 
 } // namespace
 
@@ -281,7 +285,7 @@ void TFormCorrVendita::changeEvent(QEvent* event)
 
 void TFormCorrVendita::ShowForm(const QString& caption, const QString& user, const QString& workDate, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormCorrVendita form(dm.get(), caption, user, workDate, rights);
     form.ImpostaModo(QStringLiteral("RICERCA"));
     form.Open();
@@ -333,7 +337,7 @@ void TFormCorrVendita::AbilitaControlli()
 void TFormCorrVendita::SvuotaTabella()
 {
     QStringList args{m_filledSection, GetSessionCode()};
-    CallStoredFunction(VatProc(), kPackage, L("fnCICorrisPerAliqDel"), args);
+    CallStoredFunction(SharedProc(), kPackage, L("fnCICorrisPerAliqDel"), args);
     m_filled = false;
 }
 
@@ -341,7 +345,7 @@ bool TFormCorrVendita::CaricaCorrispettivi()
 {
     QStringList args{EdtSezIva->GetText().trimmed(), QString::number(CBMese->currentIndex() + 1), EdtAnno->GetText().trimmed(), GetSessionCode()};
     m_filledSection = EdtSezIva->GetText().trimmed();
-    m_filled = CallStoredFunction(VatProc(), kPackage, L("fnCICorrisPerAliqIns"), args);
+    m_filled = CallStoredFunction(SharedProc(), kPackage, L("fnCICorrisPerAliqIns"), args);
     return m_filled;
 }
 
@@ -467,7 +471,7 @@ void TFormCorrVendita::EditDay(int column)
     table::RefreshKeepingPosition(CISezionaliIVAmod);
     const QString stamp = CISezionaliIVAmod->locate(L("IDSEZIVA"), section.toLongLong()) ? FieldText(CISezionaliIVAmod, "TMSLOCK") : QString();
     QStringList lock{L("1"), section, QString(), GetSessionCode(), stamp, L("?")};
-    if (!CallStoredFunction(VatProc(), kLockPackage, L("fnSezIvaRegIvaRlkDph"), lock))
+    if (!CallStoredFunction(SharedProc(), kLockPackage, L("fnSezIvaRegIvaRlkDph"), lock))
         return;
     const QDate date = days->fieldByName(L("DATA"))->asDate();
     const QString dayText = date.isValid() ? date.toString(L("d/M/yyyy")) : QString();
@@ -484,7 +488,7 @@ void TFormCorrVendita::EditDay(int column)
     else
         TFormCorrDett::ShowForm(args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7]);
     QStringList release{L("1"), section, QString(), GetSessionCode()};
-    CallStoredFunction(VatProc(), kLockPackage, L("fnSezIvaRegIvaRls"), release);
+    CallStoredFunction(SharedProc(), kLockPackage, L("fnSezIvaRegIvaRls"), release);
     showMonth();
     if (date.isValid())
         days->locate(L("DATA"), date);
@@ -700,9 +704,9 @@ void TFormCorrDett::showRow()
 {
     if (!QDettCorrisp->active() || QDettCorrisp->isEmpty())
         return;
-    edtNumCorr->SetText(table::CurrentFieldText(QDettCorrisp, "NUMCORR"));
-    EdtDesCorr->SetText(table::CurrentFieldText(QDettCorrisp, "DESCORR"));
-    EdtImpLordo->SetText(table::CurrentFieldText(QDettCorrisp, "IMPLORDO"));
+    edtNumCorr->SetText(table::Field(QDettCorrisp, "NUMCORR"));
+    EdtDesCorr->SetText(table::Field(QDettCorrisp, "DESCORR"));
+    EdtImpLordo->SetText(table::Field(QDettCorrisp, "IMPLORDO"));
 }
 
 void TFormCorrDett::retranslateUi()
@@ -765,8 +769,8 @@ void TFormCorrDett::Modifica()
     if (!QDettCorrisp->active() || QDettCorrisp->isEmpty())
         return;
     ImpostaModo(QStringLiteral("MODIFICA"));
-    EdtDesCorr->SetText(table::CurrentFieldText(QDettCorrisp, "DESCORR"));
-    EdtImpLordo->SetText(table::CurrentFieldText(QDettCorrisp, "IMPLORDO"));
+    EdtDesCorr->SetText(table::Field(QDettCorrisp, "DESCORR"));
+    EdtImpLordo->SetText(table::Field(QDettCorrisp, "IMPLORDO"));
 }
 
 bool TFormCorrDett::Conferma()
@@ -776,23 +780,23 @@ bool TFormCorrDett::Conferma()
         ShowMsgDlg(m_caption, tr("Bisogna inserire importo e descrizione"), IconWarning, BtnOk);
         return false;
     }
-    const QString current = QDettCorrisp->isEmpty() ? QString() : table::CurrentFieldText(QDettCorrisp, "IDCORRISP");
+    const QString current = QDettCorrisp->isEmpty() ? QString() : table::Field(QDettCorrisp, "IDCORRISP");
     bool ok = false;
     if (m_mode == QLatin1String("MODIFICA")) {
         QStringList args{current, m_sectionId, edtNumCorr->GetText(), wireDate(), EdtDesCorr->GetText().trimmed(), EdtImpLordo->GetText(),
                          GetSessionCode()};
-        ok = CallStoredFunction(VatProc(), kPackage, L("fnCICorrispUpd"), args);
+        ok = CallStoredFunction(SharedProc(), kPackage, L("fnCICorrispUpd"), args);
     } else if (m_mode == QLatin1String("INSERIMENTO")) {
         QStringList args{m_sectionId, m_rateId, edtNumCorr->GetText(), wireDate(), EdtDesCorr->GetText().trimmed(), EdtImpLordo->GetText(),
                          GetSessionCode(), current};
-        ok = CallStoredFunction(VatProc(), kPackage, L("fnCICorrispIns"), args);
+        ok = CallStoredFunction(SharedProc(), kPackage, L("fnCICorrispIns"), args);
     }
     if (!ok)
         return false; // the mode and what was typed stay
     table::RefreshKeepingPosition(QDettCorrisp);
     computeFooter();
-    EdtDesCorr->SetText(table::CurrentFieldText(QDettCorrisp, "DESCORR"));
-    EdtImpLordo->SetText(table::CurrentFieldText(QDettCorrisp, "IMPLORDO"));
+    EdtDesCorr->SetText(table::Field(QDettCorrisp, "DESCORR"));
+    EdtImpLordo->SetText(table::Field(QDettCorrisp, "IMPLORDO"));
     ImpostaModo(QStringLiteral("RICERCA"));
     return true;
 }
@@ -803,8 +807,8 @@ void TFormCorrDett::Elimina()
         return;
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
-    QStringList args{table::CurrentFieldText(QDettCorrisp, "IDCORRISP"), m_sectionId, GetSessionCode()};
-    if (!CallStoredFunction(VatProc(), kPackage, L("fnCICorrispDel"), args))
+    QStringList args { table::Field(QDettCorrisp, "IDCORRISP"), m_sectionId, GetSessionCode() };
+    if (!CallStoredFunction(SharedProc(), kPackage, L("fnCICorrispDel"), args))
         return;
     table::RefreshKeepingPosition(QDettCorrisp);
     computeFooter();

@@ -2,8 +2,8 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "invoices/DMIva.h"
-#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,9 +16,9 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
+using table::Field;
+using table::Named;
+using table::Shown;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kCaptions[] = {

@@ -3,7 +3,7 @@
 // received (the flow, its file, the slip's progressive number, payment and value dates), with the
 // body's SIA code and the invoice code printed on the slip. Read-only.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QList>
 
@@ -12,7 +12,8 @@ class QLabel;
 
 namespace corvan::invoices {
 
-class TFormDettFrecciaFatt : public movements::TAttributeDialog {
+class TFormDettFrecciaFatt : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The invoice current in the invoice form's CIFatture.

@@ -5,9 +5,9 @@
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "invoices/DMIva.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QGroupBox>
@@ -20,8 +20,8 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 TDataSet* Sections()
@@ -42,8 +42,8 @@ TFormDlgCambioSez::TFormDlgCambioSez(QWidget* parent) : TAttributeDialog(L("Form
     EdtCodSez = Named(new controls::TCVEdit(GrpSezionale), "EdtCodSez");
     EdtCodSez->setMaxLength(9);
     EdtCodSez->setMaximumWidth(90);
-    DBLkSez = movements::dialogs::Combo(GrpSezionale, "DBLkSez", m_sections, "IDSEZIVA",
-                                        {L("DESSEZ\t30\tSezionale"), L("CODAERARIA\t9\tCod."), L("DESREG\t30\tRegistro")});
+    DBLkSez = table::Combo(GrpSezionale, "DBLkSez", m_sections, "IDSEZIVA",
+        { L("DESSEZ\t30\tSezionale"), L("CODAERARIA\t9\tCod."), L("DESREG\t30\tRegistro") });
     DBLkSez->SetMultiLanguage(true);
     DBLkSez->setMinimumWidth(320);
     row->addWidget(m_lblSez);
@@ -72,7 +72,7 @@ QString TFormDlgCambioSez::IdSezIva() const { return DBLkSez->LookupValue(); }
 
 void TFormDlgCambioSez::SetIdSezIva(const QString& id)
 {
-    movements::dialogs::OpenIfClosed(Sections());
+    table::OpenIfClosed(Sections());
     movements::form::SelectComboKey(DBLkSez, id.trimmed());
     sectionChosen();
 }

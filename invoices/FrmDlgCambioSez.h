@@ -3,7 +3,7 @@
 // moves the invoice on the server, which renumbers both sections' protocols when the body numbers
 // its invoices by section (option MODPROTFAT "1" or "2"), and so the dialog asks first.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QString>
 
@@ -21,7 +21,8 @@ class TCVEdit;
 
 namespace corvan::invoices {
 
-class TFormDlgCambioSez : public movements::TAttributeDialog {
+class TFormDlgCambioSez : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The section key (IDSEZIVA) in and, with 1, the chosen one out; 2 leaves it as it was.

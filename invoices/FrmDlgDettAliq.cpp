@@ -7,8 +7,8 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "invoices/DMIva.h"
-#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,9 +20,9 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::AmountOf;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace

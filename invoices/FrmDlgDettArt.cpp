@@ -7,8 +7,8 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "invoices/DMIva.h"
-#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,9 +19,9 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::AmountOf;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
@@ -44,8 +44,8 @@ TFormDlgDettArt::TFormDlgDettArt(const QString& idFatt, const QString& mode, QWi
     EdtCodListino = Named(new controls::TCVEdit(this), "EdtCodListino");
     EdtCodListino->SetMandatory(true);
     EdtCodListino->setMaximumWidth(120);
-    DBLkListino = movements::dialogs::Combo(this, "DBLkListino", m_list, "CODART",
-                                            {L("DESDETTART\t40\tDescrizione"), L("CODART\t12\tCodice"), L("IMPUNI\t10\tPrezzo")});
+    DBLkListino = table::Combo(this, "DBLkListino", m_list, "CODART",
+        { L("DESDETTART\t40\tDescrizione"), L("CODART\t12\tCodice"), L("IMPUNI\t10\tPrezzo") });
     DBLkListino->SetMultiLanguage(true);
     DBLkListino->setMinimumWidth(300);
     g->addWidget(EdtCodListino, r, 1);

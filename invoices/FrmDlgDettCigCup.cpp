@@ -1,15 +1,15 @@
 #include "invoices/FrmDlgDettCigCup.h"
 
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "invoices/DMIva.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
+#include "values/TextHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,8 +23,8 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kTipologie[] = {QT_TRANSLATE_NOOP("corvan::invoices::TFormDlgDettCigCup", "1 - Ordine"),
@@ -66,7 +66,7 @@ TFormDlgDettCigCup::TFormDlgDettCigCup(const QString& idFatt, const QString& mod
         e = Named(new controls::TCVEdit(this), edit);
         e->setMaxLength(length);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[A-Za-z0-9]{0,%1}").arg(length)), e));
-        c = movements::dialogs::Combo(this, combo, source, key, {L(shown), L(key) + L("\t20\tCodice")});
+        c = table::Combo(this, combo, source, key, { L(shown), L(key) + L("\t20\tCodice") });
         c->setMinimumWidth(280);
         b = Named(new QToolButton(this), button);
         b->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));

@@ -7,8 +7,8 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "invoices/DMIva.h"
-#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +21,9 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
+using table::AmountOf;
+using table::Field;
+using table::Named;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 double Rate(TDataSet* types, const char* column)
@@ -46,7 +46,8 @@ TFormDlgDettRit::TFormDlgDettRit(const QString& idFatt, const QString& mode, QWi
     EdtCodRit = Named(new controls::TCVEdit(this), "EdtCodRit");
     EdtCodRit->SetMandatory(true);
     EdtCodRit->setMaximumWidth(80);
-    DBLkRit = movements::dialogs::Combo(this, "DBLkRit", m_types, "IDTIPORIT", {L("DESTIPORIT\t40\tDescrizione"), L("IDTIPORIT\t6\tCod.")});
+    DBLkRit = table::Combo(
+        this, "DBLkRit", m_types, "IDTIPORIT", { L("DESTIPORIT\t40\tDescrizione"), L("IDTIPORIT\t6\tCod.") });
     DBLkRit->SetMultiLanguage(true);
     DBLkRit->SetMandatory(true);
     DBLkRit->setMinimumWidth(300);

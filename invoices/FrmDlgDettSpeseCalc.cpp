@@ -7,8 +7,8 @@
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
 
@@ -22,8 +22,8 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
+using table::AmountOf;
+using table::Field;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgDettSpeseCalc::Driver g_driver;
@@ -75,7 +75,7 @@ TFormDlgDettSpeseCalc::TFormDlgDettSpeseCalc(const QString& id, const QString& m
     CFCDCPeg->setObjectName(L("CFCDCPeg"));
     CFCDCPeg->setLanguageFields({L("DESCDC")});
     DSCDCPeg = new TDataSource(CFCDCPeg, this);
-    CBCdC = movements::dialogs::Combo(this, "CBCdC", DSCDCPeg, "CODCDC", {L("DESCDC\t30\tDescrizione")});
+    CBCdC = table::Combo(this, "CBCdC", DSCDCPeg, "CODCDC", { L("DESCDC\t30\tDescrizione") });
     LblImporto = Named(new QLabel(this), "LblImporto");
     EdtImporto = Named(new controls::TCVCurrencyEdit(this), "EdtImporto");
     centre->addWidget(LblCdC);
@@ -87,7 +87,7 @@ TFormDlgDettSpeseCalc::TFormDlgDettSpeseCalc(const QString& id, const QString& m
         left->insertLayout(0, act);
         left->insertLayout(3, centre);
     }
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCdC, CBCdC, m_syncingCentre);
+    table::MirrorCodeAndCombo(this, EdtCdC, CBCdC, m_syncingCentre);
 
     // the writes are this dialog's own
     disconnect(BtnConfSpeseCalc, &QPushButton::clicked, this, nullptr);

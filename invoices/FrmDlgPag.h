@@ -3,7 +3,7 @@
 // the list, and the date and amount of a payment inserted, modified or deleted by hand. A payment
 // that a movement made is shown but cannot be changed here (FLMODIFICAB other than "S").
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include <QString>
 
@@ -23,7 +23,8 @@ class TCVwwDBGrid;
 
 namespace corvan::invoices {
 
-class TFormDlgPag : public movements::TAttributeDialog {
+class TFormDlgPag : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The window's caption, two values kept for the callers and not used, the invoice key. Always

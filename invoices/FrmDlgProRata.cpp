@@ -1,13 +1,14 @@
 #include "invoices/FrmDlgProRata.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -119,7 +120,7 @@ void TFormDlgProRata::showRow()
     TCVOraTable* rows = m_dm->CiProRata;
     if (!rows->active() || rows->isEmpty())
         return;
-    EdtAnno->SetText(table::CurrentFieldText(rows, "ESER"));
+    EdtAnno->SetText(table::Field(rows, "ESER"));
     EdtPercent->SetValue4(FieldValue4(rows, "PERCENT"));
 }
 
@@ -129,7 +130,7 @@ bool TFormDlgProRata::Conferma()
         return false;
     const QString year = EdtAnno->GetText().trimmed();
     QStringList args{m_section, year, EdtPercent->GetText(), GetSessionCode()};
-    if (!CallStoredFunction(VatProc(), kPackage, QStringLiteral("fnCIProrataInsUpd"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, QStringLiteral("fnCIProrataInsUpd"), args))
         return false; // what was typed stays
     table::RefreshKeepingPosition(m_dm->CiProRata);
     // the year just written is the one the list shows
@@ -145,7 +146,7 @@ bool TFormDlgProRata::Cancella()
     if (ShowMsgDlg(windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
     QStringList args{m_section, EdtAnno->GetText().trimmed(), GetSessionCode()};
-    if (!CallStoredFunction(VatProc(), kPackage, QStringLiteral("fnCIProrataDel"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, QStringLiteral("fnCIProrataDel"), args))
         return false;
     table::RefreshKeepingPosition(m_dm->CiProRata);
     showRow();

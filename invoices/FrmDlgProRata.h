@@ -3,7 +3,7 @@
 // list shows the section's years; "Conferma" writes the year typed (new or changed) and leaves the
 // dialog open for further years, "Cancella" deletes the year typed.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QLabel;
 
@@ -18,7 +18,8 @@ namespace corvan::invoices {
 
 class TDMIva;
 
-class TFormDlgProRata : public movements::TAttributeDialog {
+class TFormDlgProRata : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     TFormDlgProRata(TDMIva* dm, const QString& sectionId, const QString& mode, QWidget* parent = nullptr);

@@ -4,12 +4,14 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/DataSet.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/forms/SaveFileDialog.h"
 #include "invoices/VatMiscForms.h"
 #include "invoices/VatTableForms.h"
-#include "treasury/DataFiles.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -32,7 +34,7 @@ bool WriteLinesFile(QWidget* form, const QString& caption, const QString& path, 
     if (QFileInfo::exists(path) && ShowMsgDlg(caption, question.arg(QFileInfo(path).fileName()), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     QString error;
-    if (!treasury::datafiles::ScriviRigheTracciato(path, lines, &error)) {
+    if (!datafiles::ScriviRigheTracciato(path, lines, &error)) {
         ShowMsgDlg(caption, error, IconError, BtnOk);
         return false;
     }
@@ -44,12 +46,13 @@ TFormExpTracIVA::TFormExpTracIVA(const QString& mode, QWidget* parent) : QDialog
 {
     setObjectName(L("FormExpTracIVA"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    CTEserTrac = new TCVOraQuery(VatSession(), QString(), this);
+    CTEserTrac = new TCVOraQuery(SharedSession(), QString(), this);
     CTEserTrac->setObjectName(L("CTEserTrac"));
-    CTTracciati = new TCVOraQuery(VatSession(),
-                                  L("SELECT RTRIM(TRACCIATO) AS TRACCIATO, INDTRAC, CODORD, CODSES FROM CTTRACCIATI WHERE INDTRAC = 'E' "
-                                    "AND CODSES = :CODSES ORDER BY NUM"),
-                                  this);
+    CTTracciati = new TCVOraQuery(SharedSession(),
+        L("SELECT RTRIM(TRACCIATO) AS TRACCIATO, INDTRAC, CODORD, CODSES FROM CTTRACCIATI WHERE INDTRAC = "
+          "'E' "
+          "AND CODSES = :CODSES ORDER BY NUM"),
+        this);
     CTTracciati->setObjectName(L("CTTracciati"));
     auto* root = new QVBoxLayout(this);
     LblTitolo = new QLabel(this);
@@ -115,13 +118,13 @@ void TFormExpTracIVA::Open()
 bool TFormExpTracIVA::GeneraElenco()
 {
     QStringList args{DBEser->currentText(), GetSessionCode(), L("?")};
-    return CallStoredFunction(VatProc(), kPackage, L("fnGeneraEleCliForn"), args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnGeneraEleCliForn"), args);
 }
 
 bool TFormExpTracIVA::PreparaTracciato()
 {
     QStringList args{DBEser->currentText(), GetSessionCode()};
-    if (!CallStoredFunction(VatProc(), kPackage, L("fnTracEleCliForn"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, L("fnTracEleCliForn"), args))
         return false;
     CTTracciati->close();
     CTTracciati->paramByName(L("CODSES")).setValue(GetSessionCode().toLongLong());
@@ -132,7 +135,7 @@ bool TFormExpTracIVA::PreparaTracciato()
 bool TFormExpTracIVA::CancellaTracciati()
 {
     QStringList args{GetSessionCode()};
-    return CallStoredFunction(VatProc(), QStringLiteral("pkTracTesor"), L("fnCTTracciatiDel"), args);
+    return CallStoredFunction(SharedProc(), QStringLiteral("pkTracTesor"), L("fnCTTracciatiDel"), args);
 }
 
 bool TFormExpTracIVA::ScriviFile(const QString& path)
@@ -154,7 +157,7 @@ bool TFormExpTracIVA::Conferma()
     }
     if (m_mode == kExport) {
         const QString proposed = L("ElencoClientiFornitori") + DBEser->currentText() + L(".ECF");
-        const QString path = ChooseSaveFile(this, windowTitle(), proposed, L("*.ECF"));
+        const QString path = forms::ChooseSaveFile(this, windowTitle(), proposed, L("*.ECF"));
         if (path.isEmpty() || !PreparaTracciato() || !ScriviFile(path))
             return false;
         accept();

@@ -20,6 +20,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDettCredDeb.h"
@@ -37,7 +38,6 @@
 #include "invoices/FrmStampaFatture.h"
 #include "movements/BoundCondition.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QAction>
@@ -165,7 +165,7 @@ void TFormFatture::refreshKeep(TDataSet* d)
 
 QString TFormFatture::field(TDataSet* d, const char* name) const
 {
-    return movements::dialogs::Field(d, name).trimmed();
+    return table::Field(d, name).trimmed();
 }
 
 bool TFormFatture::Right(int position) const
@@ -415,7 +415,7 @@ QString TFormFatture::GetIdFattura() const
 {
     if (Mode == ModeInserimento || ShowOne)
         return m_storedId;
-    return m_iva ? table::CurrentFieldText(m_iva->CIFatture, "IDFATT").trimmed() : QString();
+    return m_iva ? table::Field(m_iva->CIFatture, "IDFATT").trimmed() : QString();
 }
 
 QString TFormFatture::documentType() const

@@ -6,9 +6,7 @@
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmFattureLinks.h"
 
-#include "values/AsciiText.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -17,12 +15,14 @@
 #include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "invoices/DMIva.h"
 #include "movements/BoundCondition.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
+#include "values/AsciiText.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +38,7 @@ namespace corvan::invoices
 {
 
 namespace form = corvan::movements::form;
-using movements::dialogs::Shown;
+using table::Shown;
 
 namespace
 {
@@ -350,7 +350,7 @@ void TFormFatture::BtnAnnullaFatturaClick()
     if (!ownLock && !BloccaFattura())
         return;
     TCVOraQuery* row = m_iva->CIFatture;
-    QStringList io { L("5"), id, Shown(row, "DTAANN"), movements::dialogs::Field(row, "MOTIVAZANN") };
+    QStringList io { L("5"), id, Shown(row, "DTAANN"), table::Field(row, "MOTIVAZANN") };
     if (OpenDialog(Dialog::Annullamento, io) == 1 && !io.value(1).trimmed().isEmpty()) {
         QStringList args { id, io.value(2), io.value(3), GetSessionCode() };
         call("pkIVAFatt", "fnCIFattureAnnul", args);
@@ -646,12 +646,12 @@ void TFormFatture::connectHeaderRules()
             EdtNumFat->setCursorPosition(0);
     });
     form::OnLabelClick(LFatturaN, [this] { LFatturaNClick(); });
-    movements::dialogs::MirrorCodeAndCombo(this, EdtRegFisc, DBLkRegFisc, m_syncing, [this] {
+    table::MirrorCodeAndCombo(this, EdtRegFisc, DBLkRegFisc, m_syncing, [this] {
         if (m_iva && m_iva->CIRegIva->active())
             refreshKeep(m_iva->CIRegIva);
     });
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodIPA, DBLkUffIPA, m_syncing);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCdr, DBLkCdr, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodIPA, DBLkUffIPA, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCdr, DBLkCdr, m_syncing);
     DBLkUffIPA->installEventFilter(this);
     connect(DBLkModPag, &controls::TCVDBLookupCombo::OnChange, this, [this] {
         LCodModPagXML->setText(RowValue(m_iva ? m_iva->CfModPagFatt : nullptr, "IDMODALITAPAG",

@@ -1,31 +1,29 @@
 #include "invoices/FrmFattureLinks.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "economic/EconomicDialogs.h"
-#include "inventory/assets/FrmGestBM.h"
-#include "inventory/real_estate/FrmGestBI.h"
 #include "invoices/DMIva.h"
 #include "invoices/FrmCollegaFin.h"
 #include "invoices/FrmDlgDettSpeseCalc.h"
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
+#include "movements/MovementLabels.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
-#include "core/controls/CVStatusBar.h"
-#include "movements/MovementFormTools.h"
-#include "movements/MovementLabels.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -45,8 +43,8 @@ namespace corvan::invoices {
 
 namespace {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
+using table::AmountOf;
+using table::Field;
 namespace form = movements::form;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -557,7 +555,7 @@ void TFattureLinks::TabChanged()
         iva->CISpeseCalc->close();
     }
     // the asset registers are read only where their tables are
-    const bool assets = page == m_form->TSInventario && inventory::TFormGestBM::Available();
+    const bool assets = page == m_form->TSInventario;
     if (assets) {
         form::OpenSafe(iva->PIBeniFat, m_form->FormCaption);
         assetFooter();
@@ -975,11 +973,25 @@ int TFattureLinks::OpenDialog(Dialog which, QStringList& io)
         d.CallProcedure(procedure, a);
         return 1;
     }
-    case Dialog::GestBM:
-        return inventory::TFormGestBM::ShowFormFattura(io[0], m_form->FormUser, io[1], io[2], io[3], m_form->FormRights, purchases());
-    case Dialog::DlgBM: return inventory::TFormDlgBM::ShowForm(io[0], io[1], io[2]);
-    case Dialog::DlgCessBM: return inventory::TFormDlgCessBM::ShowForm(io[0], m_form->Iva()->DSBeniDaCess);
-    case Dialog::GestBI: return inventory::TFormGestBI::ShowFormFattura(io[0], m_form->FormUser, io[1], io[2], QString(), m_form->FormRights, purchases());
+    // the inventory's registers stand above the invoices: they are opened by name
+    case Dialog::GestBM: {
+        QVariantList v { io[0], m_form->FormUser, io[1], io[2], io[3], m_form->FormRights, purchases() };
+        return CommandDispatcher::instance().CallDialog(L("TFormGestBM.ShowFormFattura"), v);
+    }
+    case Dialog::DlgBM: {
+        QVariantList v { io[0], io[1], io[2] };
+        const int result = CommandDispatcher::instance().CallDialog(L("TFormDlgBM.ShowForm"), v);
+        io[1] = v.value(1).toString();
+        return result;
+    }
+    case Dialog::DlgCessBM: {
+        QVariantList v { io[0], QVariant::fromValue<QObject*>(m_form->Iva()->DSBeniDaCess) };
+        return CommandDispatcher::instance().CallDialog(L("TFormDlgCessBM.ShowForm"), v);
+    }
+    case Dialog::GestBI: {
+        QVariantList v { io[0], m_form->FormUser, io[1], io[2], QString(), m_form->FormRights, purchases() };
+        return CommandDispatcher::instance().CallDialog(L("TFormGestBI.ShowFormFattura"), v);
+    }
     }
     return 0;
 }

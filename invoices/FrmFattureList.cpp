@@ -16,12 +16,12 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
 #include "movements/BoundCondition.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ namespace corvan::invoices
 
 namespace form = corvan::movements::form;
 using movements::BoundCondition;
-using movements::dialogs::Shown;
+using table::Shown;
 
 namespace
 {
@@ -58,7 +58,7 @@ QString SearchDate(const controls::TCVDBDateTime* edit)
 
 Amount AmountField(TDataSet* d, const char* name)
 {
-    return movements::dialogs::AmountOf(d, name);
+    return table::AmountOf(d, name);
 }
 
 } // namespace
@@ -329,8 +329,8 @@ void TFormFatture::fillHeaderFromRow()
     EdtBollo->SetAmount(AmountField(row, "IMPBOLLO"));
     EdtPagatoIva->SetAmount(TotalePagatoIva());
     EdtPagato->SetAmount(TotalePagato());
-    MNote->SetMLText(movements::dialogs::Field(row, "NOTE"));
-    MAnnotaz->setPlainText(movements::dialogs::Field(row, "ANNOTAZ"));
+    MNote->SetMLText(table::Field(row, "NOTE"));
+    MAnnotaz->setPlainText(table::Field(row, "ANNOTAZ"));
     m_syncing = false;
     DocumentTypeChange();
     showLinkedInvoice();

@@ -15,11 +15,11 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 #include "movements/PagePairs.h"
 
@@ -51,13 +51,13 @@ QString L(const char* s)
     return QString::fromUtf8(s);
 }
 
-using movements::dialogs::Combo;
-using movements::dialogs::Named;
 using movements::page::BarGroup;
 using movements::page::Button;
 using movements::page::Grid;
 using movements::page::Page;
 using movements::page::Panel;
+using table::Combo;
+using table::Named;
 
 controls::TCVEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
 {

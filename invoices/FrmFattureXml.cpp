@@ -6,7 +6,6 @@
 #include "invoices/FrmFattureXml.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -15,6 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "core/shell/XslTransform.h"
+#include "core/table/DialogHelpers.h"
 #include "database/engine/CallProgress.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
@@ -22,8 +22,8 @@
 #include "invoices/FrmFatture.h"
 #include "movements/BoundCondition.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
+#include "values/PrivateFiles.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -124,7 +124,8 @@ TFattureXml::TFattureXml(TFormFatture* form)
     auto* office = new QLabel(PnlImportXml);
     SetTrCaptionIn(office, "corvan::invoices::TFattureXml", QT_TR_NOOP("Ufficio IPA"));
     bar->addWidget(office);
-    DBLkUffIPAImport = movements::dialogs::Combo(PnlImportXml, "DBLkUffIPAImport", nullptr, "CODUFFICIOIPA", {L("CODUFFICIOIPA\t15\t")});
+    DBLkUffIPAImport = table::Combo(
+        PnlImportXml, "DBLkUffIPAImport", nullptr, "CODUFFICIOIPA", { L("CODUFFICIOIPA\t15\t") });
     DBLkUffIPAImport->setMinimumWidth(120);
     bar->addWidget(DBLkUffIPAImport);
     BtnImportXml = new QToolButton(PnlImportXml);
@@ -169,7 +170,7 @@ QString TFattureXml::field(const char* name) const
     TDMIva* iva = m_form->Iva();
     if (!iva || m_form->Mode == TFormFatture::ModeInserimento)
         return QString();
-    return movements::dialogs::Field(iva->CIFatture, name).trimmed();
+    return table::Field(iva->CIFatture, name).trimmed();
 }
 
 bool TFattureXml::call(const char* function, QStringList& args)
@@ -477,11 +478,11 @@ void TFattureXml::importaDaIndice(const QString&)
     std::vector<Row> rows;
     static const QRegularExpression iso(L("^(\\d{4})-(\\d{2})-(\\d{2})"));
     for (index->first(); !index->eof(); index->next()) {
-        QString date = movements::dialogs::Field(index, "DTAPROTGENEXT").trimmed();
+        QString date = table::Field(index, "DTAPROTGENEXT").trimmed();
         if (const auto m = iso.match(date); m.hasMatch())
             date = m.captured(3) + L("/") + m.captured(2) + L("/") + m.captured(1);
-        rows.push_back({movements::dialogs::Field(index, "NOMEFILE").trimmed(), movements::dialogs::Field(index, "DIRFILE").trimmed(),
-                        movements::dialogs::Field(index, "NUMPROTGENEXT").trimmed(), date});
+        rows.push_back({ table::Field(index, "NOMEFILE").trimmed(), table::Field(index, "DIRFILE").trimmed(),
+            table::Field(index, "NUMPROTGENEXT").trimmed(), date });
     }
     forms::ShowWaitFrame(m_form->StatusBar, forms::WaitWorking);
     for (const Row& r : rows) {

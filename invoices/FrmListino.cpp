@@ -1,12 +1,13 @@
 #include "invoices/FrmListino.h"
 
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -75,7 +76,7 @@ TFormListino::TFormListino(TDMIva* dm, QWidget* parent) : TVatTableForm(parent),
     CoupleCodeAndCombo(EdtAliquota, EdtDescrAliquota);
 
     SetEntity(kPackage, QStringLiteral("CIListino"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIListino);
     SetKeyColumns({L("IDLISTINO")});
     SetEditsOnlyWhileEditing(true);
@@ -91,7 +92,7 @@ TFormListino::~TFormListino() { SetMainDataSet(nullptr); }
 
 void TFormListino::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormListino form(dm.get());
     form.Setup(caption, user, rights);
     form.SetMode(table::ModeRicerca);
@@ -124,9 +125,9 @@ void TFormListino::LoadRecord()
         ClearEdits();
         return;
     }
-    EdtCodArt->SetText(table::CurrentFieldText(list, "CODART"));
-    EdtDesDettArt->SetText(table::CurrentFieldText(list, "DESDETTART"));
-    EdtAliquota->SetText(table::CurrentFieldText(list, "IDALIQ"));
+    EdtCodArt->SetText(table::Field(list, "CODART"));
+    EdtDesDettArt->SetText(table::Field(list, "DESDETTART"));
+    EdtAliquota->SetText(table::Field(list, "IDALIQ"));
     const TField* price = list->findField(L("IMPUNI"));
     EdtImpUni->SetText(PriceText(price && !price->isNull() ? price->asAmount() : Amount()));
 }
@@ -142,7 +143,7 @@ void TFormListino::ClearEdits()
 
 QString TFormListino::currentKey() const
 {
-    return LockedKey().isEmpty() ? table::CurrentFieldText(m_dm->CIListino, "IDLISTINO") : LockedKey().first();
+    return LockedKey().isEmpty() ? table::Field(m_dm->CIListino, "IDLISTINO") : LockedKey().first();
 }
 
 QStringList TFormListino::writeArgs() const

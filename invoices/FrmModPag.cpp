@@ -1,14 +1,15 @@
 #include "invoices/FrmModPag.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -84,7 +85,7 @@ TFormModPag::TFormModPag(TDMIva* dm, QWidget* parent) : TVatTableForm(parent), m
     CoupleCodeAndCombo(EdtCodModPagXML, CMBDesModPagXML);
 
     SetEntity(kPackage, QStringLiteral("CIModalitaPag"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CfModPagFatt);
     SetKeyColumns({L("IDMODALITAPAG")});
     SetEditsOnlyWhileEditing(true);
@@ -113,7 +114,7 @@ TFormModPag::~TFormModPag() { SetMainDataSet(nullptr); }
 
 void TFormModPag::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormModPag form(dm.get());
     form.Setup(caption, user, rights);
     form.Open();
@@ -139,10 +140,10 @@ void TFormModPag::LoadRecord()
         ClearEdits();
         return;
     }
-    STCodice->setText(table::CurrentFieldText(list, "IDMODALITAPAG"));
-    RGDefault->SetValue(table::CurrentFieldText(list, "FLDEFAULT").trimmed());
-    EdtDescr->SetText(table::CurrentFieldText(list, "DESMODALITAPAG"));
-    EdtCodModPagXML->SetText(table::CurrentFieldText(list, "CODMODPAGXML").trimmed());
+    STCodice->setText(table::Field(list, "IDMODALITAPAG"));
+    RGDefault->SetValue(table::Field(list, "FLDEFAULT").trimmed());
+    EdtDescr->SetText(table::Field(list, "DESMODALITAPAG"));
+    EdtCodModPagXML->SetText(table::Field(list, "CODMODPAGXML").trimmed());
 }
 
 void TFormModPag::ClearEdits()
@@ -167,7 +168,7 @@ bool TFormModPag::OwnChecks()
 
 QString TFormModPag::currentKey() const
 {
-    return LockedKey().isEmpty() ? table::CurrentFieldText(m_dm->CfModPagFatt, "IDMODALITAPAG") : LockedKey().first();
+    return LockedKey().isEmpty() ? table::Field(m_dm->CfModPagFatt, "IDMODALITAPAG") : LockedKey().first();
 }
 
 QStringList TFormModPag::writeArgs() const

@@ -1,14 +1,15 @@
 #include "invoices/FrmSezionali.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -131,7 +132,7 @@ TFormSezionali::TFormSezionali(TDMIva* dm, QWidget* parent) : TVatTableForm(pare
         connect(grid, &QAbstractItemView::doubleClicked, this, [this] { Modifica(); });
 
     SetEntity(kPackage, QStringLiteral("SezIvaRegIva"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIRegIva);
     SetEditsOnlyWhileEditing(true);
     retranslateUi();
@@ -241,7 +242,7 @@ void TFormSezionali::buildSectionPage(QWidget* page)
 
 void TFormSezionali::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormSezionali form(dm.get());
     form.Setup(caption, user, rights);
     form.Open();
@@ -276,7 +277,7 @@ void TFormSezionali::SetPage(Page page) { Pages->setCurrentIndex(page); }
 
 QString TFormSezionali::currentText(TDataSet* dataSet, const char* field) const
 {
-    return table::CurrentFieldText(dataSet, field).trimmed();
+    return table::Field(dataSet, field).trimmed();
 }
 
 bool TFormSezionali::PurchaseRegister() const { return currentText(m_dm->CIRegIva, "FLACQVEN") == QLatin1String("A"); }
@@ -316,7 +317,7 @@ void TFormSezionali::LoadRecord()
         }
         RGAcqVen->SetValue(currentText(reg, "FLACQVEN"));
         EdtNumReg->SetText(currentText(reg, "NUMREG"));
-        EdtDescrReg->SetText(table::CurrentFieldText(reg, "DESREG"));
+        EdtDescrReg->SetText(table::Field(reg, "DESREG"));
         RGTipoGest->SetValue(currentText(reg, "FLPERIODO"));
         applyRegisterType();
     } else {
@@ -328,7 +329,7 @@ void TFormSezionali::LoadRecord()
         }
         CBRilIVA->setChecked(currentText(sez, "FLRILIVA") == QLatin1String("S"));
         EdtCodSez->SetText(currentText(sez, "CODAERARIA"));
-        EdtDescrSez->SetText(table::CurrentFieldText(sez, "DESSEZ"));
+        EdtDescrSez->SetText(table::Field(sez, "DESSEZ"));
         if (!m_dm->CfCDRSezIVA->active())
             m_dm->CfCDRSezIVA->open();
         if (!CiAlqPerSez->active())

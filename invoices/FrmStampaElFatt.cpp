@@ -8,15 +8,16 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FrmDMServizi.h"
 #include "invoices/DMIva.h"
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
@@ -64,8 +65,8 @@ TFormStampaElFattBase::Driver TFormStampaElFattBase::SetDriver(Driver driver)
 template <class Form>
 void TFormStampaElFattBase::Run(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TDMIva iva(VatSession());
+    TDMStampeIva data(SharedSession());
+    TDMIva iva(SharedSession());
     Form form(&data, &iva);
     form.Setup(caption, user);
     form.FormShow();
@@ -112,13 +113,13 @@ TFormStampaElFattBase::TFormStampaElFattBase(const char* objectName, unsigned fi
                 r.edit->SetEditMask(mask);
             g->addWidget(r.edit, row, 1);
             if (r.combo) {
-                *r.combo = movements::dialogs::Combo(box, r.comboName, source, key, {L(shown) + L("\t40")});
+                *r.combo = table::Combo(box, r.comboName, source, key, { L(shown) + L("\t40") });
                 (*r.combo)->SetMultiLanguage(true);
                 (*r.combo)->setMinimumWidth((*r.combo)->fontMetrics().averageCharWidth() * 45);
                 g->addWidget(*r.combo, row, 2);
                 r.edit->SetLookupSource(source);
                 r.edit->SetLookupField(L(key));
-                movements::dialogs::MirrorCodeAndCombo(this, r.edit, *r.combo, m_syncing);
+                table::MirrorCodeAndCombo(this, r.edit, *r.combo, m_syncing);
             }
             ++row;
         }
@@ -364,7 +365,7 @@ bool TFormStampaElFattBase::prepare()
     TCVOraTable* t = m_data->CFTestata;
     t->close();
     QStringList args = Arguments();
-    if (!CallStoredFunction(VatProc(), kPackage, L("fnVwPrnElencoFat"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnElencoFat"), args))
         return false;
     const QString view = args.last().trimmed();
     if (!IsSqlIdentifier(view))
@@ -461,7 +462,7 @@ void TFormStampaElFattBase::closeData()
                                                                    m_iva->CISezionaliIVA, m_data->CFAnno, m_data->CFTestata})
         d->close();
     for (const QString& view : m_views)
-        print::EliminaVista(VatProc(), view);
+        print::EliminaVista(SharedProc(), view);
     m_views.clear();
 }
 

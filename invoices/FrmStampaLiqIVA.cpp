@@ -1,8 +1,6 @@
 #include "invoices/FrmStampaLiqIVA.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -10,6 +8,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
@@ -20,12 +19,14 @@
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
+#include "platform/report/Render.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/report/Render.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,7 +270,8 @@ void TFormStampaLiqIVA::CaricaPeriodi()
             args << registerId(m_data->CIREGIVAA, EdtNumRegA) << registerId(m_data->CIREGIVAV, EdtNumRegV)
                  << registerId(m_data->CIREGIVAC, EdtNumRegC);
         args << Year() << PrintType() << GetSessionCode() << L("?");
-        if (CallStoredFunction(VatProc(), kPackage, kind == QLatin1String("R") ? L("fnMskFrmLiqIva") : L("fnMskFrmLiqIvaSez"), args))
+        if (CallStoredFunction(SharedProc(), kPackage,
+                kind == QLatin1String("R") ? L("fnMskFrmLiqIva") : L("fnMskFrmLiqIvaSez"), args))
             mask = args.last();
         ApplyVatPeriodMask(mask, GBMese, RG, GBTrimestre, RB);
         return;
@@ -451,16 +453,16 @@ bool TFormStampaLiqIVA::prepare()
              << registerId(m_data->CIREGIVAC, EdtNumRegC) << Period() << EdtIdAgenzia->GetText().trimmed()
              << BlankEmptyDate(DataVersamento->GetText()).trimmed() << EdtAccVers->GetText() << credit
              << (ChkManuale->isChecked() && !EdtProRata->GetText().isEmpty() ? PercentText(EdtProRata) : QString()) << PrintType() << GetSessionCode() << L("?") << L("?");
-        if (!CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqIva"), args))
+        if (!CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnLiqIva"), args))
             return false;
     } else if (kind == QLatin1String("S")) {
         args << Year() << Period() << EdtIdAgenzia->GetText().trimmed() << BlankEmptyDate(DataVersamento->GetText()).trimmed()
              << EdtAccVers->GetText() << credit << PrintType() << GetSessionCode() << L("?") << L("?");
-        if (!CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqIvaSez"), args))
+        if (!CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnLiqIvaSez"), args))
             return false;
     } else {
         args << Year() << Period() << credit << GetSessionCode() << L("?");
-        if (!CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqIvaCum"), args))
+        if (!CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnLiqIvaCum"), args))
             return false;
         const QString view = args.last().trimmed();
         m_views << view;
@@ -537,7 +539,7 @@ bool TFormStampaLiqIVA::output(Device device, const std::shared_ptr<report::Docu
 void TFormStampaLiqIVA::deleteSessionRows()
 {
     QStringList args{GetSessionCode()};
-    CallStoredFunction(VatProc(), kPackage, L("fnDelLiqIvaSes"), args);
+    CallStoredFunction(SharedProc(), kPackage, L("fnDelLiqIvaSes"), args);
 }
 
 bool TFormStampaLiqIVA::InviaStampa(Device device)
@@ -556,7 +558,7 @@ bool TFormStampaLiqIVA::InviaStampa(Device device)
         // the period becomes definitive only once it really went to the printer or a file
         if (printed && PrintType() == QLatin1String("B") && Kind() != QLatin1String("C")) {
             QStringList args{GetSessionCode()};
-            if (!CallStoredFunction(VatProc(), kPackage, L("fnStpLiqIvaDef"), args))
+            if (!CallStoredFunction(SharedProc(), kPackage, L("fnStpLiqIvaDef"), args))
                 printed = false;
         }
     }
@@ -587,7 +589,8 @@ bool TFormStampaLiqIVA::AnnullaUltimoPeriodo()
         args << a << v << c;
     }
     args << GetSessionCode();
-    if (!CallStoredFunction(VatProc(), kPackage, kind == QLatin1String("R") ? L("fnStpLiqIvaAnnul") : L("fnStpLiqSezAnnul"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage,
+            kind == QLatin1String("R") ? L("fnStpLiqIvaAnnul") : L("fnStpLiqSezAnnul"), args))
         return false;
     ShowMsgDlg(windowTitle(), tr("Annullamento effettuato"), IconInfo, BtnOk);
     CaricaPeriodi();
@@ -644,7 +647,7 @@ void TFormStampaLiqIVA::closeData()
     for (TCVOraDataSet* d : std::initializer_list<TCVOraDataSet*>{m_data->CFAnno, CFFiliali, CFBanche, QBanca})
         d->close();
     for (const QString& view : m_views)
-        print::EliminaVista(VatProc(), view);
+        print::EliminaVista(SharedProc(), view);
     m_views.clear();
     m_data->CloseAll();
 }

@@ -1,8 +1,6 @@
 #include "invoices/FrmStampaLiqIVATrim.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -11,6 +9,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "invoices/FrmDMStampeIva.h"
@@ -21,6 +20,8 @@
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -208,14 +209,16 @@ void TFormStampaLiqIVATrim::AggiornaTrimestri()
 {
     QStringList args{VatRegisterId(m_registers[0]), VatRegisterId(m_registers[1]), VatRegisterId(m_registers[2]), Year(), PrintType(),
                      GetSessionCode(), L("?")};
-    const QString mask = CallStoredFunction(VatProc(), kPackage, L("fnMskFrmLiqIvaRegT"), args) ? args.last() : QString();
+    const QString mask
+        = CallStoredFunction(SharedProc(), kPackage, L("fnMskFrmLiqIvaRegT"), args) ? args.last() : QString();
     ApplyVatPeriodMask(mask, nullptr, {}, GBTrimestre, RB);
 }
 
 void TFormStampaLiqIVATrim::AggiornaTrimestriCum()
 {
     QStringList args{Year(), PrintType(), GetSessionCode(), L("?")};
-    const QString mask = CallStoredFunction(VatProc(), kPackage, L("fnMskFrmLiqCumRegT"), args) ? args.last() : QString();
+    const QString mask
+        = CallStoredFunction(SharedProc(), kPackage, L("fnMskFrmLiqCumRegT"), args) ? args.last() : QString();
     ApplyVatPeriodMask(mask, nullptr, {}, GBTrimestre, RB);
 }
 
@@ -357,13 +360,13 @@ bool TFormStampaLiqIVATrim::PreparaDatiTrim()
 {
     QStringList args = QStringList{Year(), VatRegisterId(m_registers[0]), VatRegisterId(m_registers[1]), VatRegisterId(m_registers[2]), Quarter()} +
                        paymentArgs() + QStringList{PrintType(), GetSessionCode(), L("?"), L("?")};
-    return CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqIvaRegT"), args) && openViews(args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnLiqIvaRegT"), args) && openViews(args);
 }
 
 bool TFormStampaLiqIVATrim::PreparaDatiCum()
 {
     QStringList args = QStringList{Year(), Quarter()} + paymentArgs() + QStringList{PrintType(), GetSessionCode(), L("?"), L("?")};
-    return CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqCumRegT"), args) && openViews(args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnLiqCumRegT"), args) && openViews(args);
 }
 
 std::shared_ptr<report::Document> TFormStampaLiqIVATrim::StampaLiquidazione()
@@ -431,14 +434,14 @@ bool TFormStampaLiqIVATrim::InviaStampa(Device device)
         // the quarter becomes definitive only once it really went to the printer or a file
         if (printed && PrintType() == QLatin1String("B")) {
             QStringList args{GetSessionCode()};
-            if (!CallStoredFunction(VatProc(), kPackage, L("fnStpLiqIvaRegTDef"), args))
+            if (!CallStoredFunction(SharedProc(), kPackage, L("fnStpLiqIvaRegTDef"), args))
                 printed = false;
         }
     }
     for (TCVOraDataSet* d : std::initializer_list<TCVOraDataSet*>{m_data->CFDettaglio, m_data->CFTestata, m_data->Query})
         d->close();
     QStringList args{GetSessionCode()};
-    CallStoredFunction(VatProc(), kPackage, L("fnDelLiqIvaRegTSes"), args);
+    CallStoredFunction(SharedProc(), kPackage, L("fnDelLiqIvaRegTSes"), args);
     AggiornaMaschera();
     return printed;
 }
@@ -459,7 +462,7 @@ bool TFormStampaLiqIVATrim::AnnullaUltimoPeriodo()
         function = L("fnStpLiqIvaRegTAnnul");
     }
     args << GetSessionCode();
-    if (!CallStoredFunction(VatProc(), kPackage, function, args))
+    if (!CallStoredFunction(SharedProc(), kPackage, function, args))
         return false;
     ShowMsgDlg(windowTitle(), tr("Annullamento effettuato"), IconInfo, BtnOk);
     AggiornaMaschera();
@@ -492,7 +495,7 @@ void TFormStampaLiqIVATrim::closeData()
     m_data->CFAnno->close();
     Versamento->Close();
     for (const QString& view : m_views)
-        print::EliminaVista(VatProc(), view);
+        print::EliminaVista(SharedProc(), view);
     m_views.clear();
     m_data->CloseAll();
 }

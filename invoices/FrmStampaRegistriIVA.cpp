@@ -1,12 +1,12 @@
 #include "invoices/FrmStampaRegistriIVA.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
@@ -21,6 +21,7 @@
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,8 +133,8 @@ TFormStampaRegistriIVA::Driver TFormStampaRegistriIVA::SetDriver(Driver driver)
 
 void TFormStampaRegistriIVA::ShowForm(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TDMIva iva(VatSession());
+    TDMStampeIva data(SharedSession());
+    TDMIva iva(SharedSession());
     TFormStampaRegistriIVA form(&data);
     form.Setup(caption, user);
     form.FormShow();
@@ -432,7 +433,7 @@ void TFormStampaRegistriIVA::AggiornaPeriodi()
             args << IdRegIva() << IdSezIva() << Year() << PrintType() << GetSessionCode() << L("?");
         }
     }
-    if (!function.isEmpty() && CallStoredFunction(VatProc(), kPackage, function, args))
+    if (!function.isEmpty() && CallStoredFunction(SharedProc(), kPackage, function, args))
         mask = args.last().trimmed();
     ApplyVatPeriodMask(mask, GBMese, RG, GBTrimestre, RB);
 }
@@ -556,7 +557,7 @@ bool TFormStampaRegistriIVA::InviaStampa(Device device)
     forms::HideWaitFrame();
     // whatever the run staged under the session goes, printed or not
     QStringList args{GetSessionCode()};
-    CallStoredFunction(VatProc(), kPackage, L("fnDelRegIvaSes"), args);
+    CallStoredFunction(SharedProc(), kPackage, L("fnDelRegIvaSes"), args);
     QApplication::restoreOverrideCursor();
     return printed;
 }
@@ -668,7 +669,7 @@ bool TFormStampaRegistriIVA::PreparaDati()
         function = L("fnVwPrnRegFatt");
         args << IdRegIva() << section << Year() << GetPeriodo() << PrintType() << cum << GetSessionCode() << L("?");
     }
-    if (!CallStoredFunction(VatProc(), kPackage, function, args))
+    if (!CallStoredFunction(SharedProc(), kPackage, function, args))
         return false;
     const QString view = args.last().trimmed();
     if (!IsSqlIdentifier(view))
@@ -732,7 +733,7 @@ bool TFormStampaRegistriIVA::PreparaDati()
 
     // the progressive totals of the year by rate
     QStringList progr{GetPeriodo(), Year(), PrintType(), GetSessionCode(), L("?")};
-    if (CallStoredFunction(VatProc(), kPackage, L("fnProgrIva"), progr)) {
+    if (CallStoredFunction(SharedProc(), kPackage, L("fnProgrIva"), progr)) {
         const QString pview = progr.last().trimmed();
         if (IsSqlIdentifier(pview)) {
             m_views << pview;
@@ -800,7 +801,7 @@ int TFormStampaRegistriIVA::GetPaginaIniziale(const QString& idSezIva) const
 bool TFormStampaRegistriIVA::InserisciNumPag(const QString& idSezIva, int page)
 {
     QStringList args{Year(), GetPeriodo(), idSezIva, QString::number(page), GetSessionCode()};
-    return CallStoredFunction(VatProc(), kPackage, L("fnCIRegIvaNumPagIns"), args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnCIRegIvaNumPagIns"), args);
 }
 
 bool TFormStampaRegistriIVA::RegistraPagine()
@@ -812,7 +813,7 @@ bool TFormStampaRegistriIVA::RegistraPagine()
     }
     // the period frozen and its pages recorded together
     QStringList args{GetSessionCode()};
-    return CallStoredFunction(VatProc(), kPackage, L("fnStpRegIvaDef"), args);
+    return CallStoredFunction(SharedProc(), kPackage, L("fnStpRegIvaDef"), args);
 }
 
 bool TFormStampaRegistriIVA::AnnullaUltimoPeriodo()
@@ -822,7 +823,7 @@ bool TFormStampaRegistriIVA::AnnullaUltimoPeriodo()
                    IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     QStringList args{Year().trimmed(), IdRegIva(), GetSessionCode()};
-    const bool ok = CallStoredFunction(VatProc(), kPackage, L("fnStpIvaAnnul"), args);
+    const bool ok = CallStoredFunction(SharedProc(), kPackage, L("fnStpIvaAnnul"), args);
     AggiornaPeriodi();
     return ok;
 }
@@ -870,11 +871,11 @@ void TFormStampaRegistriIVA::closeData()
     closeSummaries();
     // the settlement's rows the session may have left
     QStringList args{GetSessionCode()};
-    CallStoredFunction(VatProc(), kPackage, L("fnDelLiqIvaSes"), args);
+    CallStoredFunction(SharedProc(), kPackage, L("fnDelLiqIvaSes"), args);
     for (TCVOraDataSet* d : std::initializer_list<TCVOraDataSet*>{m_data->CFAnno, m_data->CiRegIva, m_data->CfSezionali})
         d->close();
     for (const QString& view : m_views)
-        print::EliminaVista(VatProc(), view);
+        print::EliminaVista(SharedProc(), view);
     m_views.clear();
     m_pageList.clear();
     m_data->CloseAll();

@@ -1,13 +1,13 @@
 #include "invoices/FrmStampaRiepAnnIVA.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "invoices/FrmDMStampeIva.h"
@@ -17,6 +17,7 @@
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/TextHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -181,7 +182,7 @@ bool TFormStampaRiepAnnIVA::PreparaDati()
                      GetSessionCode(),
                      L("?"),
                      L("?")};
-    if (!CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqIvaAnnuale"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, L("fnVwPrnLiqIvaAnnuale"), args))
         return false;
     const QString detail = args.at(args.size() - 2).trimmed(), summary = args.last().trimmed();
     m_views << detail << summary;
@@ -235,7 +236,7 @@ bool TFormStampaRiepAnnIVA::InviaStampa(Device device)
         d->close();
     // the rows of the run are the session's and go with it
     QStringList args{GetSessionCode()};
-    CallStoredFunction(VatProc(), kPackage, L("fnDelLiqIvaRegTSes"), args);
+    CallStoredFunction(SharedProc(), kPackage, L("fnDelLiqIvaRegTSes"), args);
     return printed;
 }
 
@@ -246,7 +247,7 @@ void TFormStampaRiepAnnIVA::closeData()
     m_closed = true;
     m_data->CFAnno->close();
     for (const QString& view : m_views)
-        print::EliminaVista(VatProc(), view);
+        print::EliminaVista(SharedProc(), view);
     m_views.clear();
     m_data->CloseAll();
 }

@@ -1,14 +1,14 @@
 #include "invoices/FrmTabIndXML.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
@@ -17,6 +17,7 @@
 #include "core/table/GridColours.h"
 #include "invoices/DMIva.h"
 #include "invoices/VatMiscForms.h"
+#include "values/PrivateFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,10 @@ const char* kEntriesSql = "SELECT IDFATXML AS ID, IDFATXML, SUBSTR(DATA, 1, 4) A
                           "NOMEFILE, NOMEFILEMETADATI, DIRFILE, IDENTIFICATIVOSDI, NUMPROTGENEXT, DTAPROTGENEXT, IDELEMENTODOCUMENTALE, "
                           "IDRUTENTE, CODSES, TMSLOCK FROM CIFATXML WHERE SUBSTR(DATA, 1, 4) = :ESER";
 
-QString Field(TDataSet* d, const char* f) { return table::CurrentFieldText(d, f); }
+QString Field(TDataSet* d, const char* f)
+{
+    return table::Field(d, f);
+}
 
 // A value the search compares with LIKE, its own % and _ taken literally.
 QString LikeValue(const QString& text)
@@ -192,7 +196,7 @@ TFormTabIndXML::TFormTabIndXML(TDMIva* dm, QWidget* parent) : TVatTableForm(pare
     });
 
     SetEntity(kPackage, QStringLiteral("CIFatXML"));
-    SetStoredProc(VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIFatXMLTabInd);
     SetKeyColumns({L("IDFATXML")});
     AddField(EdtIDFatXML, L("IDFATXML"), table::FieldSearch).direction = QStringLiteral("OUT");
@@ -211,7 +215,7 @@ TFormTabIndXML::~TFormTabIndXML() { SetMainDataSet(nullptr); }
 
 void TFormTabIndXML::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDMIva>(VatSession());
+    auto dm = std::make_unique<TDMIva>(SharedSession());
     TFormTabIndXML form(dm.get());
     form.Setup(caption.isEmpty() ? tr("Tabella Indice XML") : caption, user, rights);
     form.SetMode(table::ModeRicerca);
@@ -221,7 +225,7 @@ void TFormTabIndXML::ShowForm(const QString& caption, const QString& user, const
 
 QString TFormTabIndXML::option(const QString& name) const
 {
-    TCVOraQuery q(VatSession(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = :NOME"));
+    TCVOraQuery q(SharedSession(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = :NOME"));
     q.paramByName(L("NOME")).setValue(name.toUpper());
     q.open();
     return q.isEmpty() ? QString() : Field(&q, "OPZIONE");

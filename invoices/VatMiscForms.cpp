@@ -24,22 +24,6 @@ namespace corvan::invoices {
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 VatFormDriver g_driver;
-VatFileChooser g_chooser;
-}
-
-VatFileChooser SetVatFileChooser(VatFileChooser chooser)
-{
-    VatFileChooser old = std::move(g_chooser);
-    g_chooser = std::move(chooser);
-    return old;
-}
-
-QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)
-{
-    if (g_chooser)
-        return g_chooser(parent, caption, proposed, filter);
-    // the overwrite question is the form's own
-    return forms::AskSaveFileName(parent, {caption, proposed, filter, QString(), false});
 }
 
 VatFormDriver SetVatFormDriver(VatFormDriver driver)

@@ -28,12 +28,6 @@ VatFormDriver SetVatFormDriver(VatFormDriver driver);
 // Shows the form modally, or hands it to the test's driver. Returns the form's result.
 int RunVatForm(QDialog& form);
 
-// The file a save dialog gives (empty when cancelled), `proposed` its name in the user's documents folder; the
-// form asks itself before replacing a file. Tests install their own chooser. Returns the one replaced.
-using VatFileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)>;
-VatFileChooser SetVatFileChooser(VatFileChooser chooser);
-QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter);
-
 // "Trova" of a table form in "RICERCA": the look-up runs with the form's list hidden behind it.
 bool FindWithListHidden(table::TFormTable& form);
 

@@ -4,6 +4,7 @@
 // module, the run of a settlement template over them, and the cover page.
 
 #include "core/controls/Captions.h"
+#include "core/data/SharedSession.h"
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
@@ -55,7 +56,7 @@ namespace corvan::invoices {
 template <class Form, class Driver>
 void ShowVatForm(const QString& caption, const QString& user, const Driver& driver)
 {
-    TDMStampeIva data(VatSession());
+    TDMStampeIva data(SharedSession());
     Form form(&data);
     form.Setup(caption, user);
     form.FormShow();

@@ -56,18 +56,6 @@ void RegisterVatTableForms()
     RegisterVatPrint<TFormStampaRegistriIVA>(d, "TFormStampaRegistriIVA");
 }
 
-TCVOraSession* VatSession()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
-
-TCVStoredProc* VatProc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
 void StretchWidestColumn(QTableView* grid)
 {
     if (!grid || !grid->model())

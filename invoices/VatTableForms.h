@@ -24,10 +24,6 @@ namespace corvan::invoices {
 
 void RegisterVatTableForms();
 
-// The body's session and call object of the run (those of the look-ups open for the whole run).
-TCVOraSession* VatSession();
-TCVStoredProc* VatProc();
-
 // Widens the column of the widest visible field so that the columns fill the grid's width less 22
 // pixels (nothing when they already do).
 void StretchWidestColumn(QTableView* grid);

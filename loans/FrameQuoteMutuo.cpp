@@ -34,7 +34,10 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = S("PkMutui");
 
-QString Field(TDataSet* ds, const char* name) { return table::CurrentFieldText(ds, name); }
+QString Field(TDataSet* ds, const char* name)
+{
+    return table::Field(ds, name);
+}
 
 // The page's object names end in QC (capital) or QI (interest), as the register names them.
 QString Named(const char* stem, int page) { return S(stem) + (page == 0 ? S("QC") : S("QI")); }

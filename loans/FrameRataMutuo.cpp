@@ -138,7 +138,10 @@ void TFrameRataMutuo::Close()
     m_lock.Release();
 }
 
-QString TFrameRataMutuo::position() const { return table::CurrentFieldText(m_dm->MUANAGRMUTUI, "POSIZIONE"); }
+QString TFrameRataMutuo::position() const
+{
+    return table::Field(m_dm->MUANAGRMUTUI, "POSIZIONE");
+}
 
 void TFrameRataMutuo::CaricaRata()
 {
@@ -148,8 +151,8 @@ void TFrameRataMutuo::CaricaRata()
         Abilita();
         return;
     }
-    EdtNRata->SetText(table::CurrentFieldText(plan, "NUMRATA"));
-    EdtDataScad->SetText(table::CurrentFieldText(plan, "DTASCADRATA"));
+    EdtNRata->SetText(table::Field(plan, "NUMRATA"));
+    EdtDataScad->SetText(table::Field(plan, "DTASCADRATA"));
     EdtQC->SetAmount(plan->findField(S("IMPQUOTACAPIT"))->asAmount());
     EdtQI->SetAmount(plan->findField(S("IMPQUOTAINTER"))->asAmount());
     EdtDebito->SetAmount(plan->findField(S("IMPDEBITORES"))->asAmount());
@@ -210,7 +213,7 @@ bool TFrameRataMutuo::Inserimento()
     TCVOraQuery next(m_dm->MUPIANIAMMORT->session(), S("SELECT MAX(NUMRATA) + 1 AS MAX FROM MUPIANIAMMORT WHERE POSIZIONE = :POSIZIONE"));
     next.paramByName(S("POSIZIONE")).setValue(position().trimmed());
     next.open();
-    EdtNRata->SetText(table::CurrentFieldText(&next, "MAX"));
+    EdtNRata->SetText(table::Field(&next, "MAX"));
     next.close();
     return true;
 }

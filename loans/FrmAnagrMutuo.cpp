@@ -50,12 +50,6 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = S("PkMutui");
 
-QString Field(TDataSet* ds, const char* name)
-{
-    TField* f = ds && ds->active() && !ds->isEmpty() ? ds->findField(S(name)) : nullptr;
-    return f && !f->isNull() ? f->asString() : QString();
-}
-
 } // namespace
 
 TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QString& user, const QString& rights, QWidget* parent)
@@ -435,7 +429,7 @@ void TFormAnagrMutuo::Open()
 
 bool TFormAnagrMutuo::PosizioneImportata() const
 {
-    return m_mode != ModeInserimento && Field(m_dm->MUANAGRMUTUI, "FLIMPORT") == QLatin1String("S");
+    return m_mode != ModeInserimento && table::Field(m_dm->MUANAGRMUTUI, "FLIMPORT") == QLatin1String("S");
 }
 
 // The list's filter: the criteria typed, compared on the client, so that nothing typed reaches the
@@ -478,20 +472,20 @@ void TFormAnagrMutuo::PulisciMutuo()
 
 bool TFormAnagrMutuo::CaricaMutuo()
 {
-    const QString position = Field(m_dm->MUAnagrMutuiAll, "POSIZIONE");
+    const QString position = table::Field(m_dm->MUAnagrMutuiAll, "POSIZIONE");
     if (position.isEmpty() || !m_dm->MUANAGRMUTUI->locate(S("POSIZIONE"), position)) {
         PulisciMutuo();
         return false;
     }
     TDataSet* loan = m_dm->MUANAGRMUTUI;
-    EdtEnteMutuante->SetText(Field(loan, "IDENTEMUTUANTE"));
+    EdtEnteMutuante->SetText(table::Field(loan, "IDENTEMUTUANTE"));
     EdtPos->SetText(position);
-    EdtDes->SetText(Field(loan, "DESTIPOOPERA"));
-    EdtDataConc->SetText(Field(loan, "DTACONCESSIONE"));
-    EdtDataIn->SetText(Field(loan, "DTAINIZIO"));
-    EdtAnni->SetText(Field(loan, "NUMDURATA"));
+    EdtDes->SetText(table::Field(loan, "DESTIPOOPERA"));
+    EdtDataConc->SetText(table::Field(loan, "DTACONCESSIONE"));
+    EdtDataIn->SetText(table::Field(loan, "DTAINIZIO"));
+    EdtAnni->SetText(table::Field(loan, "NUMDURATA"));
     // the rate as typed: up to four decimals, decimal comma
-    QString rate = Field(loan, "PERCSAGGIO").replace(QLatin1Char('.'), QLatin1Char(','));
+    QString rate = table::Field(loan, "PERCSAGGIO").replace(QLatin1Char('.'), QLatin1Char(','));
     if (rate.contains(QLatin1Char(','))) {
         while (rate.endsWith(QLatin1Char('0')))
             rate.chop(1);
@@ -499,16 +493,16 @@ bool TFormAnagrMutuo::CaricaMutuo()
             rate.chop(1);
     }
     EdtSaggio->SetText(rate);
-    EdtImpCapNom->SetText(Field(loan, "IMPCAPITALENOM"));
-    CBImport->setChecked(Field(loan, "FLIMPORT") == QLatin1String("S"));
+    EdtImpCapNom->SetText(table::Field(loan, "IMPCAPITALENOM"));
+    CBImport->setChecked(table::Field(loan, "FLIMPORT") == QLatin1String("S"));
     AbilitaPulsanti();
     return true;
 }
 
 bool TFormAnagrMutuo::lock()
 {
-    const QString position = Field(m_dm->MUANAGRMUTUI, "POSIZIONE");
-    const QString stamp = Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
+    const QString position = table::Field(m_dm->MUANAGRMUTUI, "POSIZIONE");
+    const QString stamp = table::Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
     if (position.isEmpty() || stamp.isEmpty())
         return false; // never a lock on an empty stamp
     QStringList args{position, GetSessionCode(), stamp, S("?")};

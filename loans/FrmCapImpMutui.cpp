@@ -220,7 +220,7 @@ void TFormCapImpMutui::quotaChanged(int q, int line)
 {
     TCVOraQuery* source = line == 0 ? Pickers->CfCapitoliPeg : Pickers->CFImpegni;
     const QString id = Value[q][line]->GetText().trimmed();
-    const auto field = [source](const char* name) { return table::CurrentFieldText(source, name); };
+    const auto field = [source](const char* name) { return table::Field(source, name); };
     QString shown;
     if (!id.isEmpty() && source->active() && source->locate(line == 0 ? S("IDCAPITOLO") : S("IDIMP"), id.toLongLong()))
         shown = line == 0 ? QStringList{field("ESER"), field("UEB"), field("NUMCDR"), field("CAP") + S("/") + field("ART"),

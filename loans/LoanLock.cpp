@@ -15,8 +15,8 @@ bool TLoanLock::Take()
         return true;
     if (!m_locked.isEmpty())
         return true;
-    const QString pos = table::CurrentFieldText(m_dm->MUANAGRMUTUI, "POSIZIONE");
-    const QString stamp = table::CurrentFieldText(m_dm->MUANAGRMUTUI, "TMSLOCK");
+    const QString pos = table::Field(m_dm->MUANAGRMUTUI, "POSIZIONE");
+    const QString stamp = table::Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
     if (pos.isEmpty() || stamp.isEmpty())
         return false; // never asked with an empty stamp
     QStringList args{pos, GetSessionCode(), stamp, QStringLiteral("?")};

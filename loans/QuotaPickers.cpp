@@ -176,7 +176,7 @@ QString TQuotaPickers::DestinationText(const QString& use, QString* dest)
     TCVOraQuery* all = g ? g->VwFrmCfDestUso : nullptr;
     const bool found = all && all->active() && !use.trimmed().isEmpty() && all->locate(S("IDDESTUSO"), use.trimmed().toLongLong());
     if (dest)
-        *dest = found ? table::CurrentFieldText(all, "IDDEST") : QString();
+        *dest = found ? table::Field(all, "IDDEST") : QString();
     return found ? loans::DestinationText(all) : QString();
 }
 
@@ -184,7 +184,7 @@ bool TQuotaPickers::ScegliDestinazione(const QString& chapter, QString& use, QSt
 {
     if (!HasDestinations(chapter))
         return false;
-    const auto field = [this](const char* name) { return table::CurrentFieldText(CfCapitoliPeg, name); };
+    const auto field = [this](const char* name) { return table::Field(CfCapitoliPeg, name); };
     const QString heading = S(" Cap/Art: ") + field("CAP") + S("/") + field("ART") + S(" - UEB:") + field("UEB") + S(" - ") +
         table::ShownText(CfCapitoliPeg->findField(S("DESANAGRCAP")));
     QString chosen = use;
@@ -198,9 +198,9 @@ bool TQuotaPickers::ScegliDestinazione(const QString& chapter, QString& use, QSt
 
 QString DestinationText(TDataSet* row)
 {
-    if (!row || (table::CurrentFieldText(row, "DESDEST").isEmpty() && table::CurrentFieldText(row, "CAPE").isEmpty()))
+    if (!row || (table::Field(row, "DESDEST").isEmpty() && table::Field(row, "CAPE").isEmpty()))
         return QString();
-    const auto field = [row](const char* name) { return table::CurrentFieldText(row, name); };
+    const auto field = [row](const char* name) { return table::Field(row, name); };
     return table::ShownText(row->findField(S("DESDEST"))) + QCoreApplication::translate("corvan::loans::TQuotaPickers", " Cap : E ") + field("CAPE") + S("/") + field("ARTE") + S(" - ") +
         field("UEBE") + S(" ") + table::ShownText(row->findField(S("DESANAGRCAPE")));
 }

@@ -1,18 +1,18 @@
 #include "movements/ActPage.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,7 +26,7 @@ namespace corvan::movements {
 
 namespace {
 
-using dialogs::Combo;
+using table::Combo;
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
@@ -109,9 +109,10 @@ TActPage::TActPage(TDMGestGenerale* dm, const char* groupCaption, QWidget* paren
     retranslate();
 
     // each code edit and its combo follow each other
-    const auto pair = [this](controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, void (TActPage::*after)()) {
-        dialogs::MirrorCodeAndCombo(this, edit, combo, m_syncing, [this, after] { (this->*after)(); });
-    };
+    const auto pair
+        = [this](controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, void (TActPage::*after)()) {
+              table::MirrorCodeAndCombo(this, edit, combo, m_syncing, [this, after] { (this->*after)(); });
+          };
     pair(EdtTipoAtto, CBTipoAtto, &TActPage::typeChosen);
     pair(EdtCDR, CBCDR, &TActPage::centreChanged);
     pair(EdtResp, CBResp, &TActPage::colour);

@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 
 #include <QPointer>
 
@@ -32,6 +33,7 @@ TDMGestGenerale::TDMGestGenerale(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMGestGenerale"));
     g_instance = this;
+    SetSharedSession(nullptr, nullptr);
     CFTipiVar = add("CFTipiVar",
         L("SELECT v.IDTIPOVAR, v.FLAPP, v.FLTIPOVAR, v.CODSES, v.TMSLOCK, ") + Joined(L("v"), L("DESTIPOVAR"))
             + L(" AS DESTIPOVAR FROM CFTIPIVAR v CROSS JOIN VWSELSEPARAT s ORDER BY v.IDTIPOVAR"),
@@ -101,8 +103,10 @@ TDMGestGenerale::TDMGestGenerale(QObject* parent) : QObject(parent)
 
 TDMGestGenerale::~TDMGestGenerale()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        SetSharedSession(nullptr, nullptr);
+    }
 }
 
 TCVOraQuery* TDMGestGenerale::add(const char* name, const QString& sql, TDataSource** source, const QStringList& languages,
@@ -125,6 +129,9 @@ void TDMGestGenerale::SetSession(TCVOraSession* session, TCVStoredProc* proc)
 {
     m_session = session;
     m_proc = proc;
+    // the forms of every subsystem reach the body through the run's instance
+    if (g_instance == this)
+        SetSharedSession(session, proc);
     for (const Default& d : m_defaults) {
         d.query->close();
         d.query->setSession(session);

@@ -1,8 +1,8 @@
 #include "movements/FrmAttiWord.h"
 #include "core/controls/ScrollPage.h"
 
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
@@ -43,7 +43,7 @@ namespace {
 
 const QString Columns = QStringLiteral("Dirigente;Capitoli;DesCDR;EdtNumAtto;EdtDataAtto;MOggetto");
 
-using dialogs::Named;
+using table::Named;
 
 QLabel* ValueLabel(QWidget* parent, const char* name)
 {

@@ -37,8 +37,9 @@ QGroupBox* CodeGroup(QWidget* parent, const char* name, controls::TCVEdit*& edit
 
 } // namespace
 
-TFormBolloMand::TFormBolloMand(const QString& stamp, bool showCharge, bool showImputation, const QString& side, QWidget* parent)
-    : TAttributeDialog(QStringLiteral("FormBolloMand"), parent)
+TFormBolloMand::TFormBolloMand(
+    const QString& stamp, bool showCharge, bool showImputation, const QString& side, QWidget* parent)
+    : forms::TAttributeDialog(QStringLiteral("FormBolloMand"), parent)
 {
     auto* outer = new QVBoxLayout(this);
     RGBollo = new controls::TCVRadioGroup(this);
@@ -78,7 +79,7 @@ TFormBolloMand::TFormBolloMand(const QString& stamp, bool showCharge, bool showI
 
 void TFormBolloMand::retranslateUi()
 {
-    TAttributeDialog::retranslateUi();
+    forms::TAttributeDialog::retranslateUi();
     setWindowTitle(tr("Gestione Bollo/Spese/Imputazione"));
     RGBollo->setTitle(tr("Bollo"));
     const int index = RGBollo->ItemIndex();

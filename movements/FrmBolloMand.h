@@ -4,13 +4,14 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 
 namespace corvan::movements {
 
-class TFormBolloMand : public TAttributeDialog {
+class TFormBolloMand : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // side "S" or "E" chooses the imputation types; an empty side offers none.

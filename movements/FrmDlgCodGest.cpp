@@ -71,9 +71,11 @@ QLabel* NewLabel(QWidget* parent, const char* name)
 
 } // namespace
 
-TFormDlgCodGest::TFormDlgCodGest(const QString& idCapitolo, const QString& idMovimento, const QString& side, const QString& level,
-                                 const QString& code, QWidget* parent)
-    : TAttributeDialog(QStringLiteral("FormDlgCodGest"), parent), m_side(side.trimmed().toUpper()), m_level(level.trimmed().toUpper())
+TFormDlgCodGest::TFormDlgCodGest(const QString& idCapitolo, const QString& idMovimento, const QString& side,
+    const QString& level, const QString& code, QWidget* parent)
+    : forms::TAttributeDialog(QStringLiteral("FormDlgCodGest"), parent)
+    , m_side(side.trimmed().toUpper())
+    , m_level(level.trimmed().toUpper())
 {
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -167,7 +169,7 @@ void TFormDlgCodGest::classify(const QString& idCapitolo)
 
 void TFormDlgCodGest::retranslateUi()
 {
-    TAttributeDialog::retranslateUi();
+    forms::TAttributeDialog::retranslateUi();
     setWindowTitle(tr("Modifica Codice Gestionale"));
     findChild<QLabel*>(QStringLiteral("LblTit"))->setText(tr("Titolo:"));
     LblIntCat->setText(m_side == QLatin1String("E") ? tr("Categoria:") : tr("Intervento:"));

@@ -4,14 +4,15 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
 
 namespace corvan::movements {
 
-class TFormDlgCodGest : public TAttributeDialog {
+class TFormDlgCodGest : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // side "S" with level "IMP" (a commitment: the chapter's code) or "MAN" (a movement on the

@@ -19,7 +19,8 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 }
 
 TFormDlgContoTesor::TFormDlgContoTesor(const QString& account, QChar side, QWidget* parent)
-    : TAttributeDialog(QStringLiteral("FormDlgContoTesor"), parent), m_side(side.toUpper())
+    : forms::TAttributeDialog(QStringLiteral("FormDlgContoTesor"), parent)
+    , m_side(side.toUpper())
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     DM = new TDMTesoreria(dm ? dm->Session() : nullptr, this);
@@ -59,7 +60,7 @@ TFormDlgContoTesor::~TFormDlgContoTesor() { DM->CFContiTesoreria->close(); }
 
 void TFormDlgContoTesor::retranslateUi()
 {
-    TAttributeDialog::retranslateUi();
+    forms::TAttributeDialog::retranslateUi();
     setWindowTitle(tr("Modifica conto di tesoreria"));
     BtnDefault->setText(tr("DEFAULT"));
     BtnCancellaDest->setText(tr("Cancella"));

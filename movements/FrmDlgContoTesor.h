@@ -2,13 +2,14 @@
 // TFormDlgContoTesor: the treasury account of a payment order (side 'S') or a collection order ('E').
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 namespace corvan::movements {
 
 class TDMTesoreria;
 
-class TFormDlgContoTesor : public TAttributeDialog {
+class TFormDlgContoTesor : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     TFormDlgContoTesor(const QString& account, QChar side, QWidget* parent = nullptr);

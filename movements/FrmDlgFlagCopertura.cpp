@@ -1,8 +1,6 @@
 #include "movements/FrmDlgFlagCopertura.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -13,9 +11,10 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
-#include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "revenue/data/DMGestEntrata.h"
+#include "movements/SideData.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -42,12 +41,12 @@ TFormDlgFlagCopertura::Rows TFormDlgFlagCopertura::RowsOf(const QString& side)
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     r.proc = dm ? dm->Proc() : nullptr;
     if (side == QLatin1String("E")) {
-        if (revenue::TDMGestEntrata* data = revenue::TDMGestEntrata::instance()) {
+        if (TRevenueSideData* data = RevenueSide()) {
             r.rows = data->CFRevProvvCopert;
             r.total = data->CFTotRevProvvCopert;
             r.source = data->DsRevProvvCopert;
         }
-    } else if (expenditure::TDMGestSpese* data = expenditure::TDMGestSpese::instance()) {
+    } else if (TExpenditureSideData* data = ExpenditureSide()) {
         r.rows = data->CFMandProvvCopert;
         r.total = data->CFTotMandProvvCopert;
         r.source = data->DsMandProvvCopert;

@@ -15,16 +15,15 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
-#include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DetailRowCalls.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
-#include "revenue/data/DMGestEntrata.h"
+#include "movements/SideData.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -39,9 +38,7 @@ namespace corvan::movements {
 
 namespace {
 
-using expenditure::TDMGestSpese;
-using revenue::TDMGestEntrata;
-using namespace dialogs;
+using namespace table;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -299,11 +296,11 @@ TCVOraDataSet* TFormDlgImputazioni::insertList() const
 {
     switch (m_kind) {
     case Reversale:
-        return TDMGestEntrata::instance() ? TDMGestEntrata::instance()->CfInsDettRev : nullptr;
+        return RevenueSide() ? RevenueSide()->CfInsDettRev : nullptr;
     case Liquidazione:
-        return TDMGestSpese::instance() ? TDMGestSpese::instance()->CfInsDettLiq : nullptr;
+        return ExpenditureSide() ? ExpenditureSide()->CfInsDettLiq : nullptr;
     case Mandato:
-        return TDMGestSpese::instance() ? TDMGestSpese::instance()->CfInsDettMan : nullptr;
+        return ExpenditureSide() ? ExpenditureSide()->CfInsDettMan : nullptr;
     default:
         return nullptr;
     }
@@ -311,8 +308,8 @@ TCVOraDataSet* TFormDlgImputazioni::insertList() const
 
 TDataSet* TFormDlgImputazioni::sourceRow() const
 {
-    TDMGestEntrata* e = TDMGestEntrata::instance();
-    TDMGestSpese* s = TDMGestSpese::instance();
+    TRevenueSideData* e = RevenueSide();
+    TExpenditureSideData* s = ExpenditureSide();
     if (inserting() && drawsOnParent())
         return insertList();
     switch (m_kind) {
@@ -335,8 +332,8 @@ void TFormDlgImputazioni::open(const QString& idMov, const QString& numDett, con
     m_numDett = numDett;
     m_mode = mode;
     m_kind = kind;
-    TDMGestEntrata* e = TDMGestEntrata::instance();
-    TDMGestSpese* s = TDMGestSpese::instance();
+    TRevenueSideData* e = RevenueSide();
+    TExpenditureSideData* s = ExpenditureSide();
     if (kind <= Reversale && e)
         OpenIfClosed(e->CfInsDettRev);
     if ((kind == Liquidazione || kind == Mandato) && s) {
@@ -492,13 +489,13 @@ bool TFormDlgImputazioni::prepara()
             TDataSet* head = nullptr;
             const char *num = "NUMIMP", *date = "DTAIMP";
             if (m_kind == Reversale) {
-                head = TDMGestEntrata::instance()->CfAccertamenti;
+                head = RevenueSide()->CfAccertamenti;
                 num = "NUMACC";
                 date = "DTAACC";
             } else if (m_kind == Liquidazione) {
-                head = TDMGestSpese::instance()->CfImpegni;
+                head = ExpenditureSide()->CfImpegni;
             } else {
-                head = TDMGestSpese::instance()->CfLiquidazioni;
+                head = ExpenditureSide()->CfLiquidazioni;
                 num = "NUMLIQ";
                 date = "DTALIQ";
             }
@@ -639,7 +636,7 @@ bool TFormDlgImputazioni::BtnConfermaClick()
         return true;
     }
     case Reversale: {
-        TDataSet* current = TDMGestEntrata::instance()->CFDettRev;
+        TDataSet* current = RevenueSide()->CFDettRev;
         QStringList check{m_idMov, m_numDett, Field(current, "IDACC"), Field(current, "NUMDETTACC"), amount, ins ? L("I") : L("U"), ses, L("?")};
         if (!CallStoredFunction(proc, L("PKGestEntrateRev"), L("fnContrMaggEntr"), check))
             break;
@@ -662,7 +659,7 @@ bool TFormDlgImputazioni::BtnConfermaClick()
         }
         break;
     default: {
-        TDataSet* current = TDMGestSpese::instance()->CfDettMan;
+        TDataSet* current = ExpenditureSide()->CfDettMan;
         QStringList check{m_idMov, ins ? QString() : Field(row, "NUMDETTMAND"), Field(current, "IDLIQ"), amount, L("?")};
         if (!CallStoredFunction(proc, L("pkGestSpeseMand"), L("fnContrDestMandDaMand"), check))
             break;
@@ -712,11 +709,11 @@ void TFormDlgImputazioni::LookUpCode(controls::TCVEdit* edit, const char* column
 void TFormDlgImputazioni::close()
 {
     // the insert lists opened for the kind
-    if (m_kind <= Reversale && TDMGestEntrata::instance())
-        TDMGestEntrata::instance()->CfInsDettRev->close();
-    if ((m_kind == Liquidazione || m_kind == Mandato) && TDMGestSpese::instance()) {
-        TDMGestSpese::instance()->CfInsDettLiq->close();
-        TDMGestSpese::instance()->CfInsDettMan->close();
+    if (m_kind <= Reversale && RevenueSide())
+        RevenueSide()->CfInsDettRev->close();
+    if ((m_kind == Liquidazione || m_kind == Mandato) && ExpenditureSide()) {
+        ExpenditureSide()->CfInsDettLiq->close();
+        ExpenditureSide()->CfInsDettMan->close();
     }
 }
 
@@ -724,11 +721,11 @@ void TFormDlgImputazioni::aggiornaChiamante()
 {
     std::vector<TDataSet*> order;
     if (m_kind <= Reversale) {
-        TDMGestEntrata* e = TDMGestEntrata::instance();
+        TRevenueSideData* e = RevenueSide();
         order = {m_kind == Accertamento ? static_cast<TDataSet*>(e->CfAccertamenti) : e->CfReversali, e->CFDettAcc, e->CFVarAcc, e->CFDettRev,
                  e->CfVarRev, e->CfInsDettRev};
     } else {
-        TDMGestSpese* s = TDMGestSpese::instance();
+        TExpenditureSideData* s = ExpenditureSide();
         TDataSet* head = m_kind == Impegno ? static_cast<TDataSet*>(s->CfImpegni) : m_kind == Liquidazione ? s->CfLiquidazioni : s->CfMandati;
         order = {head};
         if (m_kind == Impegno)
@@ -745,8 +742,8 @@ void TFormDlgImputazioni::aggiornaChiamante()
 
 int TFormDlgImputazioni::ShowForm(const QString& IdMov, QString& NumDett, const QString& Mode, int Kind)
 {
-    if (Kind < Accertamento || Kind > Mandato || !TDMGestGenerale::instance() ||
-        (Kind <= Reversale ? !TDMGestEntrata::instance() : !TDMGestSpese::instance()))
+    if (Kind < Accertamento || Kind > Mandato || !TDMGestGenerale::instance()
+        || (Kind <= Reversale ? !RevenueSide() : !ExpenditureSide()))
         return 2;
     TFormDlgImputazioni dialog;
     dialog.open(IdMov, NumDett, Mode, Kind);

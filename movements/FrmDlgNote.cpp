@@ -7,7 +7,8 @@
 
 namespace corvan::movements {
 
-TFormDlgNote::TFormDlgNote(const QString& notes, QWidget* parent) : TAttributeDialog(QStringLiteral("FormDlgNote"), parent)
+TFormDlgNote::TFormDlgNote(const QString& notes, QWidget* parent)
+    : forms::TAttributeDialog(QStringLiteral("FormDlgNote"), parent)
 {
     auto* outer = new QVBoxLayout(this);
     MNote = new controls::TCVMemo(this);
@@ -21,7 +22,7 @@ TFormDlgNote::TFormDlgNote(const QString& notes, QWidget* parent) : TAttributeDi
 
 void TFormDlgNote::retranslateUi()
 {
-    TAttributeDialog::retranslateUi();
+    forms::TAttributeDialog::retranslateUi();
     setWindowTitle(tr("Modifica delle note"));
 }
 

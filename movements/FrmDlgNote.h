@@ -2,11 +2,12 @@
 // TFormDlgNote: the free notes of a payment-order, liquidation or collection-order detail.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 namespace corvan::movements {
 
-class TFormDlgNote : public TAttributeDialog {
+class TFormDlgNote : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     explicit TFormDlgNote(const QString& notes, QWidget* parent = nullptr);

@@ -25,8 +25,11 @@ TCVOraQuery* Acts()
 }
 }
 
-TFormDlgOggetto::TFormDlgOggetto(const QString& idAtto, const QString& object, const QString& numCdr, bool readOnly, QWidget* parent)
-    : TAttributeDialog(QStringLiteral("FormDlgOggetto"), parent), m_readOnly(readOnly), m_numCdr(numCdr.trimmed())
+TFormDlgOggetto::TFormDlgOggetto(
+    const QString& idAtto, const QString& object, const QString& numCdr, bool readOnly, QWidget* parent)
+    : forms::TAttributeDialog(QStringLiteral("FormDlgOggetto"), parent)
+    , m_readOnly(readOnly)
+    , m_numCdr(numCdr.trimmed())
 {
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -137,7 +140,7 @@ void TFormDlgOggetto::ChooseAct()
 
 void TFormDlgOggetto::retranslateUi()
 {
-    TAttributeDialog::retranslateUi();
+    forms::TAttributeDialog::retranslateUi();
     setWindowTitle(m_readOnly ? tr("Visualizzazione dell'oggetto") : tr("Modifica dell'oggetto "));
     LblAtto->setText(tr("Atto"));
     LbAttoRO->setText(tr("Atto"));

@@ -3,13 +3,14 @@
 // authorises it, or, read-only, the object and act of a detail row.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QLabel;
 
 namespace corvan::movements {
 
-class TFormDlgOggetto : public TAttributeDialog {
+class TFormDlgOggetto : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     TFormDlgOggetto(const QString& idAtto, const QString& object, const QString& numCdr, bool readOnly, QWidget* parent = nullptr);

@@ -31,9 +31,10 @@ QLabel* NewLabel(QWidget* parent, const char* name)
 
 } // namespace
 
-TFormDlgPianoFin::TFormDlgPianoFin(const QString& idCapitolo, const QString& level, const QString& plan, const QString& cofog,
-                                   QWidget* parent)
-    : TAttributeDialog(QStringLiteral("FormDlgPianoFin"), parent), m_level(level.trimmed().toUpper())
+TFormDlgPianoFin::TFormDlgPianoFin(const QString& idCapitolo, const QString& level, const QString& plan,
+    const QString& cofog, QWidget* parent)
+    : forms::TAttributeDialog(QStringLiteral("FormDlgPianoFin"), parent)
+    , m_level(level.trimmed().toUpper())
 {
     auto* outer = new QVBoxLayout(this);
     const auto pair = [&](QGroupBox* group, controls::TCVEdit*& edit, const char* editName, controls::TCVDBLookupCombo*& combo,
@@ -132,7 +133,7 @@ void TFormDlgPianoFin::readChapter(const QString& idCapitolo)
 
 void TFormDlgPianoFin::retranslateUi()
 {
-    TAttributeDialog::retranslateUi();
+    forms::TAttributeDialog::retranslateUi();
     setWindowTitle(tr("Modifica Piano Finaziario/Cofog"));
     GbPFinCap->setTitle(tr(" Piano Finanziario assegnato al Capitolo "));
     GbPFin->setTitle(tr("Piano Finanziario"));

@@ -5,14 +5,15 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
 
 namespace corvan::movements {
 
-class TFormDlgPianoFin : public TAttributeDialog {
+class TFormDlgPianoFin : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     TFormDlgPianoFin(const QString& idCapitolo, const QString& level, const QString& plan, const QString& cofog,

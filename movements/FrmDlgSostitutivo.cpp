@@ -56,7 +56,8 @@ QString Text(TDataSet* d, const QString& field)
 } // namespace
 
 TFormDlgSostitutivo::TFormDlgSostitutivo(const QString& name, TSubstituteKind kind, QWidget* parent)
-    : TAttributeDialog(name, parent), m_kind(std::move(kind))
+    : forms::TAttributeDialog(name, parent)
+    , m_kind(std::move(kind))
 {
     const QByteArray prefix(m_kind.prefix);
     auto* outer = new QVBoxLayout(this);
@@ -219,7 +220,7 @@ bool TFormDlgSostitutivo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == LblLookup && event->type() == QEvent::MouseButtonRelease)
         LblLookupClick();
-    return TAttributeDialog::eventFilter(watched, event);
+    return forms::TAttributeDialog::eventFilter(watched, event);
 }
 
 bool TFormDlgSostitutivo::linked() const { return !EdtIdAnn->GetText().trimmed().isEmpty(); }

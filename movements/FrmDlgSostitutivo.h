@@ -5,7 +5,7 @@
 // subjects and the total of their amounts.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -33,7 +33,8 @@ struct TSubstituteTexts {
     QString lookup, cancelled, subjects, replacing, noOrderCaption, noOrder, chooseOne;
 };
 
-class TFormDlgSostitutivo : public TAttributeDialog {
+class TFormDlgSostitutivo : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static inline const QString StateView = QStringLiteral("VISUALIZZAZIONE");

@@ -1,8 +1,6 @@
 #include "movements/FrmDlgVariazioni.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -15,13 +13,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
-#include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
-#include "revenue/data/DMGestEntrata.h"
+#include "movements/SideData.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -34,9 +33,7 @@ namespace corvan::movements {
 
 namespace {
 
-using expenditure::TDMGestSpese;
-using revenue::TDMGestEntrata;
-using namespace dialogs;
+using namespace table;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -200,8 +197,8 @@ bool TFormDlgVariazioni::inserting() const { return m_mode == table::ModeInserim
 
 TDataSet* TFormDlgVariazioni::detailRow() const
 {
-    TDMGestEntrata* e = TDMGestEntrata::instance();
-    TDMGestSpese* s = TDMGestSpese::instance();
+    TRevenueSideData* e = RevenueSide();
+    TExpenditureSideData* s = ExpenditureSide();
     switch (m_kind) {
     case Accertamento:
         return e ? e->CFDettAcc : nullptr;
@@ -216,8 +213,8 @@ TDataSet* TFormDlgVariazioni::detailRow() const
 
 TDataSet* TFormDlgVariazioni::variationRow() const
 {
-    TDMGestEntrata* e = TDMGestEntrata::instance();
-    TDMGestSpese* s = TDMGestSpese::instance();
+    TRevenueSideData* e = RevenueSide();
+    TExpenditureSideData* s = ExpenditureSide();
     switch (m_kind) {
     case Accertamento:
         return e ? e->CFVarAcc : nullptr;
@@ -462,11 +459,11 @@ void TFormDlgVariazioni::aggiornaChiamante()
 {
     std::vector<TDataSet*> order;
     if (m_kind <= Reversale) {
-        TDMGestEntrata* e = TDMGestEntrata::instance();
+        TRevenueSideData* e = RevenueSide();
         order = {m_kind == Accertamento ? static_cast<TDataSet*>(e->CfAccertamenti) : e->CfReversali, e->CFDettAcc, e->CFVarAcc, e->CFDettRev,
                  e->CfVarRev};
     } else {
-        TDMGestSpese* s = TDMGestSpese::instance();
+        TExpenditureSideData* s = ExpenditureSide();
         if (m_kind == Impegno)
             order = {s->CfImpegni, s->CFDettImp, s->CFVarImp, s->CFDettLiq, s->CfDettMan, s->CfVarMan};
         else
@@ -478,8 +475,8 @@ void TFormDlgVariazioni::aggiornaChiamante()
 
 int TFormDlgVariazioni::ShowForm(const QString& IdMov, const QString& NumDett, const QString& Mode, int Kind, QString& NumVar)
 {
-    if ((Kind != Accertamento && Kind != Reversale && Kind != Impegno && Kind != Mandato) || !TDMGestGenerale::instance() ||
-        (Kind <= Reversale ? !TDMGestEntrata::instance() : !TDMGestSpese::instance()))
+    if ((Kind != Accertamento && Kind != Reversale && Kind != Impegno && Kind != Mandato)
+        || !TDMGestGenerale::instance() || (Kind <= Reversale ? !RevenueSide() : !ExpenditureSide()))
         return 2;
     TFormDlgVariazioni dialog;
     dialog.open(IdMov, NumDett, Mode, Kind, NumVar);

@@ -1,9 +1,6 @@
 #include "movements/FrmStornoImp.h"
 
-#include "values/Amount.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -20,10 +17,12 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
-#include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "revenue/data/DMGestEntrata.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/SideData.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -564,9 +563,9 @@ void TFormStornoImp::ShowForm(int Kind)
     if (g_master)
         master = g_master(Kind);
     else if (Kind == Accertamento)
-        master = revenue::TDMGestEntrata::instance() ? revenue::TDMGestEntrata::instance()->DSAccertamenti : nullptr;
+        master = RevenueSide() ? RevenueSide()->DSAccertamenti : nullptr;
     else
-        master = expenditure::TDMGestSpese::instance() ? expenditure::TDMGestSpese::instance()->DSImpegni : nullptr;
+        master = ExpenditureSide() ? ExpenditureSide()->DSImpegni : nullptr;
     if (!dm || !master)
         return;
     // the revenue form left the destinations of the assessment's chapter open

@@ -27,7 +27,7 @@
 
 namespace corvan::movements::form {
 
-using dialogs::Named;
+using table::Named;
 
 QVBoxLayout* TManagementForm::newFormLayout()
 {

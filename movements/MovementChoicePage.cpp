@@ -1,6 +1,5 @@
 #include "movements/MovementChoicePage.h"
 
-#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -9,8 +8,9 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/Formats.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -25,7 +25,7 @@
 
 namespace corvan::movements {
 
-using namespace dialogs;
+using namespace table;
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }

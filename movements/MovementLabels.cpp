@@ -1,12 +1,12 @@
 #include "movements/MovementLabels.h"
 
-#include "values/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/Formats.h"
 
 #include <QLabel>
 
@@ -130,7 +130,8 @@ QString ManagerLine(const QString& codResp)
 
 void ShowActCentreManager(TDataSet* row, bool hasRow, TCVOraSession* session, QLabel* act, QLabel* centre, QLabel* manager)
 {
-    const auto text = [&](const char* field) { return hasRow ? dialogs::Field(row, field).trimmed() : QString(); };
+    const auto text
+        = [&](const char* field) { return hasRow ? table::Field(row, field).trimmed() : QString(); };
     act->setText(hasRow ? ActDescription(session, text("IDATTO")) : QString());
     const QString numCdr = text("NUMCDR");
     centre->setText(numCdr.isEmpty() ? QString() : numCdr + L(" - ") + CentreDescription(numCdr));

@@ -3,8 +3,8 @@
 #include "movements/MovementPanel.h"
 
 #include "core/data/DataSet.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "values/Formats.h"
 
 #include "core/controls/CVDBTreeView.h"
@@ -253,14 +253,14 @@ PageFrame::PageFrame(QWidget* page) : m_page(page), m_layout(new QVBoxLayout(pag
 
 QGroupBox* PageFrame::head(const char* name)
 {
-    auto* g = dialogs::Named(new QGroupBox(m_page), name);
+    auto* g = table::Named(new QGroupBox(m_page), name);
     m_upper->addWidget(g, 1);
     return g;
 }
 
 QToolBox* PageFrame::budgetBar(const char* name)
 {
-    m_bar = dialogs::Named(new QToolBox(m_page), name);
+    m_bar = table::Named(new QToolBox(m_page), name);
     m_bar->setMinimumWidth(300);
     return m_bar;
 }
@@ -279,8 +279,8 @@ void PageFrame::lower(Slot<controls::TCVDBTreeView> tree, Slot<QTabWidget> tabs)
         m_upper->addWidget(m_bar);
     m_layout->addLayout(m_upper);
     m_lower = new QSplitter(Qt::Horizontal, m_page);
-    tree.widget = dialogs::Named(new controls::TCVDBTreeView(m_lower), tree.name);
-    tabs.widget = dialogs::Named(new QTabWidget(m_lower), tabs.name);
+    tree.widget = table::Named(new controls::TCVDBTreeView(m_lower), tree.name);
+    tabs.widget = table::Named(new QTabWidget(m_lower), tabs.name);
     m_tree = tree.widget;
     m_tabs = tabs.widget;
 }
@@ -362,8 +362,8 @@ CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption,
     c.page = page::Page(tabs, name, caption, tr);
     auto* l = new QVBoxLayout(c.page);
     c.commands = new QHBoxLayout;
-    c.split = dialogs::Named(new QLabel(c.page), split);
-    c.total = dialogs::Named(new QLabel(c.page), total);
+    c.split = table::Named(new QLabel(c.page), split);
+    c.total = table::Named(new QLabel(c.page), total);
     c.commands->addWidget(c.split);
     c.commands->addWidget(c.total);
     c.commands->addStretch();
@@ -397,13 +397,13 @@ QString ShowHead(TDataSet* head, const char* numberField, const char* dateField,
     c.chapterId->SetText(text("IDCAPITOLO"));
     TField* date = rows ? head->findField(QString::fromLatin1(dateField)) : nullptr;
     c.date->SetDate(date && !date->isNull() ? date->asDate() : QDate());
-    c.act->SetMLText(dialogs::Field(head, "DESESTESA"));
-    c.subject->SetMLText(dialogs::Field(head, "OGGETTO"));
+    c.act->SetMLText(table::Field(head, "DESESTESA"));
+    c.subject->SetMLText(table::Field(head, "OGGETTO"));
     c.centre->SetLookupValue(text("NUMCDR"));
     c.manager->SetLookupValue(text("CODRESP"));
     c.chapter->SetText(text("CAP"));
     c.article->SetText(text("ART"));
-    c.amount->SetAmount(dialogs::AmountOf(head, "IMPINI"));
+    c.amount->SetAmount(table::AmountOf(head, "IMPINI"));
     return text("TMSLOCK");
 }
 
@@ -456,9 +456,11 @@ void ShowActCentreManager(TDataSet* row, TCVOraSession* session, QLabel* act, QL
 
 void ShowSubject(TDataSet* row, TCVOraSession* session, QLabel* name, QLabel* code)
 {
-    const QString id = dialogs::Field(row, "IDCREDDEB").trimmed();
+    const QString id = table::Field(row, "IDCREDDEB").trimmed();
     code->setText(id);
-    name->setText(row && row->active() && !row->isEmpty() ? SubjectName(session, dialogs::Field(row, "IDCREDDEB")) : QString());
+    name->setText(row && row->active() && !row->isEmpty()
+            ? SubjectName(session, table::Field(row, "IDCREDDEB"))
+            : QString());
 }
 
 int ChosenLevel(controls::TCVDBTreeView* tree)
@@ -474,12 +476,13 @@ void ShowCentreSplits(QWidget* centres, std::initializer_list<CentreSplit> split
         if (!s.list || !s.list->active())
             continue;
         const bool rows = !s.list->isEmpty();
-        s.total->setText(rows ? FormatCurrency(dialogs::AmountOf(s.list, "IMPORTOTOT")) : QString());
-        s.caption->setText(dialogs::Field(s.list, "INDPRC").trimmed() == QLatin1String("S")
-                               ? QCoreApplication::translate("corvan::movements::panel", "Percentuale")
-                               : QCoreApplication::translate("corvan::movements::panel", "Importo"));
+        s.total->setText(rows ? FormatCurrency(table::AmountOf(s.list, "IMPORTOTOT")) : QString());
+        s.caption->setText(table::Field(s.list, "INDPRC").trimmed() == QLatin1String("S")
+                ? QCoreApplication::translate("corvan::movements::panel", "Percentuale")
+                : QCoreApplication::translate("corvan::movements::panel", "Importo"));
         const int n = rows ? s.list->recordCount() : 0;
-        const bool notSplit = n == 0 || (n == 1 && dialogs::Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
+        const bool notSplit
+            = n == 0 || (n == 1 && table::Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
         s.tab->setProperty("image", notSplit ? 13 : s.image);
         warning = warning || notSplit;
     }

@@ -10,7 +10,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -27,7 +27,7 @@
 
 namespace corvan::movements::page {
 
-using dialogs::Named;
+using table::Named;
 
 // A value of a page: a long text (a debtor, an act, a chapter's description) does not widen the
 // page; it is cut with an ellipsis and shown whole in the tool tip.

@@ -1,8 +1,6 @@
 #include "petty_cash/FrmBecSpesa.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -19,18 +17,20 @@
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "creditors/FramCredDeb.h"
 #include "economic/cost_centres/FrameDettCdCFin.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmCastellettoCap.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
+#include "values/Formats.h"
+#include "values/MultiLang.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -255,9 +255,10 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     EdtCodCassa->SetMandatory(true);
     EdtNumCdrRich = Edit(head, "EdtNumCdrRich", 4);
     EdtNumCdrRich->setVisible(side == Side::Spesa);
-    DBLkDeb = movements::dialogs::Combo(head, "DBLkDeb", dm->DSAnagrCred, "IDCREDDEB", {});
-    DBLkpDesCassa = movements::dialogs::Combo(head, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
-    DbLkpDesCdrRich = movements::dialogs::Combo(head, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
+    DBLkDeb = table::Combo(head, "DBLkDeb", dm->DSAnagrCred, "IDCREDDEB", {});
+    DBLkpDesCassa = table::Combo(head, "DBLkpDesCassa",
+        side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
+    DbLkpDesCdrRich = table::Combo(head, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
     DbLkpDesCdrRich->setVisible(side == Side::Spesa);
     LblLkDeb = side == Side::Spesa ? LookUpLink(head, "LblLkDeb", QT_TR_NOOP("Creditore"), tr) : LookUpLink(head, "LblLkDeb", QT_TR_NOOP("Debitore"), tr);
     const auto withCombo = [head](controls::TCVEdit* e, controls::TCVDBLookupCombo* c) {
@@ -415,9 +416,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
         if (!m_quiet && !code.isEmpty())
             DBTreeCredDeb->LocateNode(L("IDCREDDEB"), code.toLongLong());
     });
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodDeb, DBLkDeb, m_syncing);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodDeb, DBLkDeb, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
     connect(LblLkDeb, &QPushButton::clicked, this, [this] { LblLkDebClick(); });
     connect(btnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(DBGridBec, &QAbstractItemView::doubleClicked, this, [this] { Ricerche(); });

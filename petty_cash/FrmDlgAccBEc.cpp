@@ -127,7 +127,7 @@ void TFormDlgAccBEc::CostruisciFiltro()
     if (!m_savedFilter.trimmed().isEmpty())
         all << L("(%1)").arg(m_savedFilter);
     all << parts;
-    const QVariant current = table::CurrentFieldText(m_assessments, "IDACC");
+    const QVariant current = table::Field(m_assessments, "IDACC");
     m_assessments->close();
     m_assessments->setFilterSql(all.join(L(" AND ")));
     for (const auto& [name, v] : values)
@@ -202,7 +202,7 @@ int TFormDlgAccBEc::ShowForm(ChosenAssessment& chosen, const QString& kind, cons
             form.EdtEserAcc->SetText(year.trimmed());
         result = Run(form);
         if (result == 1 && list->active() && !list->isEmpty()) {
-            const auto text = [&](const char* field) { return table::CurrentFieldText(list, field).trimmed(); };
+            const auto text = [&](const char* field) { return table::Field(list, field).trimmed(); };
             chosen.idAcc = text("IDACC");
             chosen.numAcc = text("NUMACC");
             chosen.eser = text("ESER");
@@ -255,7 +255,7 @@ int TFormDlgAccBEc::ShowForm(TCVOraQuery* assessments, QString& idAcc, QString& 
     }
     QVariant chosen;
     if (result == 1 && !assessments->isEmpty()) {
-        const auto text = [&](const char* field) { return table::CurrentFieldText(assessments, field).trimmed(); };
+        const auto text = [&](const char* field) { return table::Field(assessments, field).trimmed(); };
         chosen = text("IDACC");
         idAcc = text("IDACC");
         numAcc = text("NUMACC");

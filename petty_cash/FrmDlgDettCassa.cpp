@@ -122,8 +122,8 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
         // the current share of the caller's list
         TCVOraQuery* shares = this->side() == QLatin1String("E") ? dm->VWFRMECVERSREVCAS : dm->VWFRMECPRELMANDCAS;
         if (shares->active() && !shares->isEmpty()) {
-            EdtCodCassa->SetText(table::CurrentFieldText(shares, "IDCASSA"));
-            DBLkPrel->SetLookupValue(table::CurrentFieldText(shares, "IDPRELMAND"));
+            EdtCodCassa->SetText(table::Field(shares, "IDCASSA"));
+            DBLkPrel->SetLookupValue(table::Field(shares, "IDPRELMAND"));
             EdtImporto->SetAmount(shares->fieldByName(L("IMPASS"))->asAmount());
         }
         for (QWidget* w : std::initializer_list<QWidget*>{EdtCodCassa, DBLkCassa, RGTipo, DBLkPrel})

@@ -177,7 +177,7 @@ bool TFormDlgOrdine::Applica()
 {
     if (!m_lines->active() || m_lines->isEmpty())
         return false;
-    const auto f = [this](const char* field) { return table::CurrentFieldText(m_lines, field); };
+    const auto f = [this](const char* field) { return table::Field(m_lines, field); };
     const auto cents = [this](const char* field) { return QString::number(m_lines->fieldByName(L(field))->asAmount().cents()); };
     m_chosen = { f(m_revenue ? "IDREV" : "IDMAND"), f(m_revenue ? "NUMDETTREV" : "NUMDETTMAND"), f(m_revenue ? "NUMREV" : "NUMMAND"), f("DTAMOV"),
         cents(m_revenue ? "IMPREV" : "IMPMAND"), table::ShownText(m_lines->fieldByName(L("OGGETTO"))), f("IDCREDDEB"), f("DENOMINAZ"),

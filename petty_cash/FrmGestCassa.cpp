@@ -611,7 +611,8 @@ bool TFormGestCassa::shareStep(const QString& mode)
         const QString question = m_shareSide == QLatin1String("E") ? tr("Confermi la cancellazione del versamento selezionato?")
                                                                    : tr("Confermi la cancellazione del prelievo selezionato?");
         if (shares->active() && !shares->isEmpty() && ShowMsgDlg(Caption(), question, IconDel, BtnSi | BtnNo) == ResultYes) {
-            QStringList args{table::CurrentFieldText(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(), GetSessionCode()};
+            QStringList args { table::Field(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(),
+                GetSessionCode() };
             done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
         }
     } else {
@@ -639,12 +640,12 @@ void TFormGestCassa::LoadRecord()
     openShares();
     TDataSet* d = MainDataSet();
     const bool row = d && d->active() && !d->isEmpty();
-    const QString kind = row ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
+    const QString kind = row ? table::Field(d, "FLTIPOCASSA") : QString();
     const int at = CBTipoCassa->findData(kind.isEmpty() ? L("C") : kind);
     CBTipoCassa->setCurrentIndex(at);
     // the box's bank and branch, the bank's nation with them
-    IdrBanca = row ? table::CurrentFieldText(d, "IDRBANCA") : QString();
-    IdrAgenzia = row ? table::CurrentFieldText(d, "IDRAGENZIA") : QString();
+    IdrBanca = row ? table::Field(d, "IDRBANCA") : QString();
+    IdrAgenzia = row ? table::Field(d, "IDRAGENZIA") : QString();
     showBank();
     CabExit();
     ReadPosition();

@@ -1,34 +1,34 @@
 #include "petty_cash/FrmNewBEc.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
-#include "expenditure/data/MovementQueries.h"
-#include "expenditure/FrmDlgImpBEc.h"
-#include "movements/DialogHelpers.h"
-#include "movements/DMGestGenerale.h"
 #include "economic/cost_centres/FrmDlgDettCdC.h"
+#include "expenditure/FrmDlgImpBEc.h"
+#include "expenditure/PanelCastelletto.h"
+#include "expenditure/data/MovementQueries.h"
+#include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PanelCastellettoBec.h"
-#include "expenditure/PanelCastelletto.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
+#include "values/Formats.h"
+#include "values/MultiLang.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -143,7 +143,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     TCVOraQuery* boxes = side == Side::Spesa ? dm->VWFRMECCASSES : dm->VWFRMECCASSEE;
     if (!boxes->active())
         boxes->open();
-    DBLkpDesCassa = movements::dialogs::Combo(hb, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
+    DBLkpDesCassa = table::Combo(
+        hb, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
     hg->addWidget(DBLkpDesCassa, 4, 0, 1, 2);
     // the party through the register's frame: its code, its name, the look-up of the subjects
     FramCredDeb = new creditors::TFramCredDeb(hb);
@@ -159,10 +160,10 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     MNote = edit(hb, hg, "MNote", 2, 2, QT_TR_NOOP(" Note "), tr);
     EdtNumCdrRich = edit(hb, hg, "EdtNumCdrRich", 3, 0, side == Side::Spesa ? QT_TR_NOOP("C.D.R. Rich.") : nullptr, tr);
     EdtNumCdrRich->setVisible(side == Side::Spesa);
-    DbLkpDesCdrRich = movements::dialogs::Combo(hb, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
+    DbLkpDesCdrRich = table::Combo(hb, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
     DbLkpDesCdrRich->setVisible(side == Side::Spesa);
     hg->addWidget(DbLkpDesCdrRich, 3, 2, 1, 2);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
     hv->addWidget(hb);
     BtnDispCassa = TrCaption(new QPushButton(header), QT_TR_NOOP("Disponibilità di cassa"), tr);
     BtnDispCassa->setObjectName(L("BtnDispCassa"));
@@ -179,7 +180,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
             ReadCash();
     });
     // choosing a box shows its position when the panel is open
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing, [this] {
+    table::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing, [this] {
         if (BtnDispCassa->isChecked())
             ReadCash();
     });
@@ -226,9 +227,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     CFCodGestCap->setColumnType(L("DTAFINE"), FieldType::Date);
     EdtCodGest = edit(ib, ig, "EdtCodGest", 3, 0, QT_TR_NOOP("Codice Gestionale"), tr);
     EdtCodGest->setMaxLength(4);
-    EdtDesCodGest = movements::dialogs::Combo(ib, "EdtDesCodGest", DSCodGestCap, "CODGEST", {});
+    EdtDesCodGest = table::Combo(ib, "EdtDesCodGest", DSCodGestCap, "CODGEST", {});
     ig->addWidget(EdtDesCodGest, 3, 2, 1, 4);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodGest, EdtDesCodGest, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodGest, EdtDesCodGest, m_syncing);
     connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { chapterChanged(); });
     connect(EdtEserImp, &QLineEdit::textChanged, this, [this] { FramCapArt->ImpostaEsercizio(EdtEserImp->GetText().trimmed()); });
     EdtImpImp = new controls::TCVCurrencyEdit(ib);
@@ -311,7 +312,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtCodCausale->SetLookupField(L("CODCAUSALE"));
     EdtCodCausale->SetValidateOnChange(true);
     EdtCodCausale->EnabledValidation = true;
-    DBLkpDesCas = movements::dialogs::Combo(lw, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
+    DBLkpDesCas = table::Combo(lw, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
     {
         // the reason's code and its combo side by side, left of the chapter's figures
         lv->removeWidget(EdtCodCausale);
@@ -323,7 +324,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         rr->addWidget(DBLkpDesCas, 1);
         lv->addLayout(rr, 2, 1);
     }
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCausale, DBLkpDesCas, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtCodCausale, DBLkpDesCas, m_syncing);
     EdtImpDettBEc = new controls::TCVCurrencyEdit(lw);
     EdtImpDettBEc->setObjectName(L("EdtImpDettBEc"));
     lv->addWidget(TrCaption(new QLabel(lw), QT_TR_NOOP("Importo"), tr), 3, 0);
@@ -363,9 +364,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtLkCdc->SetLookupField(L("CODCDC"));
     EdtLkCdc->SetValidateOnChange(true);
     EdtLkCdc->EnabledValidation = true;
-    EdtCDCImpImp = movements::dialogs::Combo(gm, "EdtCDCImpImp", dm->DSVWFRMCFCENTRIDICOSTORICDES, "CODCDC", {});
+    EdtCDCImpImp = table::Combo(gm, "EdtCDCImpImp", dm->DSVWFRMCFCENTRIDICOSTORICDES, "CODCDC", {});
     gml->addWidget(EdtCDCImpImp, 2, 2, 1, 2);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImpImp, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImpImp, m_syncing);
     connect(LkCdC, &QPushButton::clicked, this, [this] {
         table::TPar par;
         par.AddParam(L("EdtLkCdc"), L("CODCDC"), EdtLkCdc->GetText(), L("INOUT"));
@@ -786,11 +787,15 @@ void TFormNewBec::fillTree()
     QTreeWidgetItem* keep = nullptr;
     if (lines->active()) {
         for (lines->first(); !lines->eof(); lines->next()) {
-            QStringList columns{table::CurrentFieldText(lines, "NUMDETTBEC"), table::ShownText(lines->fieldByName(L("OGGETTO")))};
+            QStringList columns { table::Field(lines, "NUMDETTBEC"),
+                table::ShownText(lines->fieldByName(L("OGGETTO"))) };
             if (expense) {
-                columns << table::CurrentFieldText(lines, "CODCAUSALE") + L(" - ") + table::ShownText(lines->fieldByName(L("DESCAUSALE")));
-                const QString number = table::CurrentFieldText(lines, "NUMIMP");
-                columns << (number.isEmpty() ? QString() : number + L(" ") + tr("del") + L(" ") + table::CurrentFieldText(lines, "DTAIMP"));
+                columns << table::Field(lines, "CODCAUSALE") + L(" - ")
+                        + table::ShownText(lines->fieldByName(L("DESCAUSALE")));
+                const QString number = table::Field(lines, "NUMIMP");
+                columns << (number.isEmpty()
+                        ? QString()
+                        : number + L(" ") + tr("del") + L(" ") + table::Field(lines, "DTAIMP"));
             }
             columns << FormatAmount(lines->fieldByName(L("IMPORTO"))->asAmount());
             auto* item = new QTreeWidgetItem(DbDettBEc, columns);
@@ -888,16 +893,16 @@ void TFormNewBec::loadLine()
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
     if (!lines->active() || lines->isEmpty())
         return clearLine();
-    m_line = table::CurrentFieldText(lines, "NUMDETTBEC");
+    m_line = table::Field(lines, "NUMDETTBEC");
     EdtOggDettBEc->SetText(lines->fieldByName(L("OGGETTO"))->asString());
-    EdtCodCausale->SetText(table::CurrentFieldText(lines, "CODCAUSALE"));
+    EdtCodCausale->SetText(table::Field(lines, "CODCAUSALE"));
     EdtImpDettBEc->SetAmount(lines->fieldByName(L("IMPORTO"))->asAmount());
-    EdtLkCdc->SetText(table::CurrentFieldText(lines, "CODCDC"));
-    m_invoice = table::CurrentFieldText(lines, "IDFATT");
-    EdtNumFattBec->setText(table::CurrentFieldText(lines, "NUMFAT"));
-    EdtDataFattBec->setText(table::CurrentFieldText(lines, "DTAFAT"));
-    EdtDataScadFattBec->setText(table::CurrentFieldText(lines, "DTASCAD"));
-    SetMovement(table::CurrentFieldText(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
+    EdtLkCdc->SetText(table::Field(lines, "CODCDC"));
+    m_invoice = table::Field(lines, "IDFATT");
+    EdtNumFattBec->setText(table::Field(lines, "NUMFAT"));
+    EdtDataFattBec->setText(table::Field(lines, "DTAFAT"));
+    EdtDataScadFattBec->setText(table::Field(lines, "DTASCAD"));
+    SetMovement(table::Field(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
 }
 
 void TFormNewBec::SetMovement(const QString& id)
@@ -916,8 +921,8 @@ void TFormNewBec::SetMovement(const QString& id)
         }
     }
     TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
-    const bool found = !m_movement.isEmpty() && list->active() && !list->isEmpty() &&
-                       table::CurrentFieldText(list, m_side == Side::Spesa ? "IDIMP" : "IDACC") == m_movement;
+    const bool found = !m_movement.isEmpty() && list->active() && !list->isEmpty()
+        && table::Field(list, m_side == Side::Spesa ? "IDIMP" : "IDACC") == m_movement;
     CastellettoImp->RefreshHarmonised(chapter);
     CastellettoImp->RefreshMovement(found ? m_movement : QString(), found ? list->fieldByName(L("IMPINI"))->asAmount() : Amount());
     OfferCentresOf(m_dm, chapter);
@@ -994,7 +999,7 @@ void TFormNewBec::actChanged()
     m_actObject = q.fieldByName(L("OGGETTO"))->asString();
     MOggettoImp->SetMLText(m_actObject);
     // the chapters offered are those of the act's centre and manager
-    FramCapArt->FiltraPerCentroResp(table::CurrentFieldText(&q, "NUMCDR"), table::CurrentFieldText(&q, "CODRESP"));
+    FramCapArt->FiltraPerCentroResp(table::Field(&q, "NUMCDR"), table::Field(&q, "CODRESP"));
 }
 
 void TFormNewBec::chapterChanged()
@@ -1005,7 +1010,7 @@ void TFormNewBec::chapterChanged()
     if (!id.isEmpty()) {
         TCVOraQuery* chapters = FramCapArt->CfCapitoliPeg;
         if (chapters && chapters->active() && chapters->locate(L("IDCAPITOLO"), id.toLongLong()))
-            code = table::CurrentFieldText(chapters, "CODGEST");
+            code = table::Field(chapters, "CODGEST");
     }
     EdtCodGest->SetText(code);
     EdtCodGest->setEnabled(!id.isEmpty());

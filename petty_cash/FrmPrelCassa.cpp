@@ -289,7 +289,7 @@ void TFormPrelCassa::openShares()
         if (Mode() == table::ModeInserimento || !master->active() || master->isEmpty())
             continue;
         q->setFilterSql(L("IDPRELMAND = :FIDPRELMAND"));
-        q->paramByName(L("FIDPRELMAND")).setValue(table::CurrentFieldText(master, "IDPRELMAND").toLongLong());
+        q->paramByName(L("FIDPRELMAND")).setValue(table::Field(master, "IDPRELMAND").toLongLong());
         q->open();
     }
     showTotal();
@@ -340,7 +340,7 @@ void TFormPrelCassa::LoadRecord()
     Page& p = Current();
     TCVOraQuery* q = movements();
     const bool any = q->active() && !q->isEmpty();
-    const auto f = [&](const char* field) { return any ? table::CurrentFieldText(q, field) : QString(); };
+    const auto f = [&](const char* field) { return any ? table::Field(q, field) : QString(); };
     const int i = revenue ? 1 : 0;
     m_order[i] = f(revenue ? "IDREV" : "IDMAND");
     m_line[i] = f(revenue ? "NUMDETTREV" : "NUMDETTMAND");
@@ -469,10 +469,10 @@ bool TFormPrelCassa::shareStep(const QString& mode)
     // the movement's lock for the step, given back after it
     if (!Modifica())
         return false;
-    const QString id = table::CurrentFieldText(movements(), "IDPRELMAND");
+    const QString id = table::Field(movements(), "IDPRELMAND");
     bool done = false;
     if (mode == QLatin1String("DEL")) {
-        QStringList args { id, table::CurrentFieldText(shares(), "IDCASSA"), GetSessionCode() };
+        QStringList args { id, table::Field(shares(), "IDCASSA"), GetSessionCode() };
         if (shares()->active() && !shares()->isEmpty())
             done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
     } else {

@@ -350,7 +350,7 @@ void TFormStampaBEcSpesa::fillBoxes()
     }
     QStringList seen;
     for (boxes->first(); !boxes->eof(); boxes->next()) {
-        const QString id = table::CurrentFieldText(boxes, "IDCASSA");
+        const QString id = table::Field(boxes, "IDCASSA");
         if (seen.contains(id))
             continue;
         seen << id;

@@ -240,8 +240,9 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     par.AddParam(QString(), QStringLiteral("NUMFAT"), QString(), QStringLiteral("OUT"));
     const bool found = table::ShowLookUp(parent, par, dm->DsFattAcq, caption, QString()) && !invoices->isEmpty();
     if (found)
-        chosen = {table::CurrentFieldText(invoices, "IDFATT"), table::CurrentFieldText(invoices, "NUMFAT"), table::CurrentFieldText(invoices, "DTAFAT"),
-                  table::CurrentFieldText(invoices, "DTASCAD"), table::CurrentFieldText(invoices, "IMPFATT")};
+        chosen = { table::Field(invoices, "IDFATT"), table::Field(invoices, "NUMFAT"),
+            table::Field(invoices, "DTAFAT"), table::Field(invoices, "DTASCAD"),
+            table::Field(invoices, "IMPFATT") };
     invoices->close();
     invoices->setFilterSql(QString());
     return found;
@@ -265,7 +266,7 @@ QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TM
     if (!list->active())
         list->open();
     const bool found = !id.trimmed().isEmpty() && list->locate(expense ? L("IDIMP") : L("IDACC"), id.trimmed().toLongLong());
-    const auto text = [&](const char* field) { return found ? table::CurrentFieldText(list, field) : QString(); };
+    const auto text = [&](const char* field) { return found ? table::Field(list, field) : QString(); };
     const auto set = [](QLabel* l, const QString& t) {
         if (l)
             l->setText(t);

@@ -1,11 +1,11 @@
 #include "print/XmlCertificate.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/shell/Shell.h"
+#include "values/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,9 +13,9 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/ChildWidgets.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementLabels.h"
 #include "movements/MovementPanel.h"
@@ -32,7 +32,7 @@
 
 namespace corvan::revenue {
 
-using namespace movements::dialogs;
+using namespace table;
 using movements::TDMGestGenerale;
 
 namespace {

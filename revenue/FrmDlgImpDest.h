@@ -6,7 +6,7 @@
 // leaves in force for the caller to look the chosen destination up.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -15,7 +15,8 @@ class QToolButton;
 
 namespace corvan::revenue {
 
-class TFormDlgImpDest : public movements::TAttributeDialog {
+class TFormDlgImpDest : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The assessment's destined amount and what it has still free to destine, the chapter, the kind;

@@ -3,7 +3,7 @@
 // writes nothing: "Conferma" hands back the type's id, code and the note for the caller to store.
 
 #include "core/controls/ControlsFwd.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -11,7 +11,8 @@ class QToolButton;
 
 namespace corvan::revenue {
 
-class TFormDlgTipiRisc : public movements::TAttributeDialog {
+class TFormDlgTipiRisc : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // `flag` "S" when the current type takes a note ("N" when there is none); the three in-out texts

@@ -3,12 +3,11 @@
 
 #include "revenue/FrmGestEntr.h"
 
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "economic/EconomicDialogs.h"
 #include "invoices/FrmAnnullamento.h"
 #include "invoices/FrmCollegaFat.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "revenue/data/DMGestEntrata.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgCambioCap.h"
 #include "movements/FrmDlgCodGest.h"
@@ -20,11 +19,11 @@
 #include "movements/FrmDlgPianoFin.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/FrmStornoImp.h"
+#include "revenue/FrmDlgAnnullaStampaReversale.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmDlgRevSostitutiva.h"
 #include "revenue/FrmDlgTipiRisc.h"
-#include "treasury/FrmDlgAnnullaStampaReversale.h"
-#include "treasury/FrmStampaRevMand.h"
+#include "revenue/data/DMGestEntrata.h"
 
 namespace corvan::revenue {
 
@@ -75,8 +74,13 @@ int TFormGestEntr::OpenDialog(Dialog which, QStringList& io)
         return result;
     }
     case Dialog::Annullamento: return invoices::TFormAnnullamento::ShowForm(io[0].toInt(), io[1], io[2], io[3]);
-    case Dialog::AnnullaStampa: return treasury::TFormDlgAnnullaStampaReversale::ShowForm(io[0], io[1], io[2]);
-    case Dialog::StampaRevMand: treasury::TFormStampaRevMand::ShowForm(io[0], io[1], io[2], false); return 1;
+    case Dialog::AnnullaStampa:
+        return revenue::TFormDlgAnnullaStampaReversale::ShowForm(io[0], io[1], io[2]);
+    case Dialog::StampaRevMand: {
+        // the print of the orders stands above the two sides: it is opened by name
+        QVariantList values { io[0], io[1], io[2] };
+        return movements::form::OpenNamedDialog(QStringLiteral("TFormStampaRevMand.ShowForm"), values, io[0]);
+    }
     }
     return 2;
 }

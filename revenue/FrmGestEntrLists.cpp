@@ -275,7 +275,8 @@ void TFormGestEntr::DbTreeDebAccChange()
     if (!m_data || !PanelRev)
         return;
     const bool filter = BtnFiltraPerDettaglio->isEnabled() && BtnFiltraPerDettaglio->isChecked() && FormMode == ModeAssessments;
-    detailFilter(m_data->CfReversali, filter ? table::CurrentFieldText(m_data->CFDettAcc, "NUMDETTACC").trimmed() : QString());
+    detailFilter(
+        m_data->CfReversali, filter ? table::Field(m_data->CFDettAcc, "NUMDETTACC").trimmed() : QString());
     updateDetailButtons();
 }
 

@@ -55,7 +55,8 @@ bool TFormGestEntr::LockAssessment()
         return false;
     }
     // the stamp of the assessment the page shows, else the one its list read
-    QString stamp = table::CurrentFieldText(m_data->CfAccertamenti, "IDACC").trimmed() == id ? PanelAcc->LockStampAcc : QString();
+    QString stamp
+        = table::Field(m_data->CfAccertamenti, "IDACC").trimmed() == id ? PanelAcc->LockStampAcc : QString();
     if (stamp.isEmpty())
         stamp = RowStamp(m_data->CfAccertamenti, "IDACC", id);
     QStringList args{id, GetSessionCode(), stamp, L("?")};
@@ -86,7 +87,8 @@ bool TFormGestEntr::LockCollectionOrder()
         ShowMsgDlg(tr("Gestione Reversali"), tr("Nessuna reversale selezionata"), IconInfo, BtnOk);
         return false;
     }
-    QString stamp = table::CurrentFieldText(m_data->CfReversali, "IDREV").trimmed() == id ? PanelRev->LockStampRev : QString();
+    QString stamp
+        = table::Field(m_data->CfReversali, "IDREV").trimmed() == id ? PanelRev->LockStampRev : QString();
     if (stamp.isEmpty())
         stamp = RowStamp(m_data->CfReversali, "IDREV", id);
     QStringList args{id, GetSessionCode(), stamp, L("S"), L("?"), L("?")};

@@ -2,6 +2,7 @@
 // bracket (the modify state, or for the special functions of an order the edit bracket that adds the
 // chapter lock) and gives it back on every path, cancel and failure included.
 
+#include "core/table/DataSetHelpers.h"
 #include "revenue/FrmGestEntr.h"
 
 #include "core/forms/GestErr.h"
@@ -29,9 +30,9 @@
 namespace corvan::revenue {
 
 namespace form = corvan::movements::form;
-using expenditure::calls::Field;
 using expenditure::calls::IsEmpty;
-using expenditure::calls::Raw;
+using table::Field;
+using table::TrimmedField;
 
 namespace {
 
@@ -250,11 +251,13 @@ QStringList InvoiceKeys(TDMGestEntrata* d, int page, const QString& mode)
 {
     if (page == 1) {
         TDataSet* r = d->CFDettRev;
-        return {Field(r, "IDCREDDEB"), Field(r, "NUMCDR"), Field(r, "IDACC"), Field(r, "NUMDETTACC"), Field(r, "IDREV"),
-                Field(r, "NUMDETTREV"), L("3"), mode};
+        return { TrimmedField(r, "IDCREDDEB"), TrimmedField(r, "NUMCDR"), TrimmedField(r, "IDACC"),
+            TrimmedField(r, "NUMDETTACC"), TrimmedField(r, "IDREV"), TrimmedField(r, "NUMDETTREV"), L("3"),
+            mode };
     }
     TDataSet* a = d->CFDettAcc;
-    return {Field(a, "IDCREDDEB"), Field(a, "NUMCDR"), Field(a, "IDACC"), Field(a, "NUMDETTACC"), QString(), QString(), L("2"), mode};
+    return { TrimmedField(a, "IDCREDDEB"), TrimmedField(a, "NUMCDR"), TrimmedField(a, "IDACC"),
+        TrimmedField(a, "NUMDETTACC"), QString(), QString(), L("2"), mode };
 }
 } // namespace
 
@@ -289,7 +292,7 @@ void TFormGestEntr::InvoiceDeleteClick()
         return;
     const int page = CurrentPage();
     TDataSet* invoices = page == 1 ? m_data->CFFattRev : m_data->CFFattAcc;
-    QStringList args{Field(invoices, "IDFATFIN"), page == 1 ? L("R") : L("A"), GetSessionCode()};
+    QStringList args { TrimmedField(invoices, "IDFATFIN"), page == 1 ? L("R") : L("A"), GetSessionCode() };
     if (call("pkIVAFatt", "fnCFFatFinDel", args)) {
         reread({invoices});
         updateDetailButtons();
@@ -304,7 +307,8 @@ void TFormGestEntr::BtnModificaOggettoClick(int page)
     if (!beginButtonBracket())
         return;
     TDataSet* head = page == 1 ? m_data->CfReversali : m_data->CfAccertamenti;
-    QStringList io{Field(head, "IDATTO"), Raw(head, "OGGETTO"), Field(head, "NUMCDR"), L("0")};
+    QStringList io { TrimmedField(head, "IDATTO"), Field(head, "OGGETTO"), TrimmedField(head, "NUMCDR"),
+        L("0") };
     if (OpenDialog(Dialog::Oggetto, io) == 1) {
         QStringList args{page == 1 ? CurrentCollectionOrderId() : CurrentAssessmentId(), io[0], io[1], GetSessionCode()};
         const bool done = page == 1 ? call("pkGestEntrateRev", "fnCFReversaliOggAttUpd", args)
@@ -321,7 +325,8 @@ void TFormGestEntr::BtnModificaOggettoClick(int page)
 void TFormGestEntr::BtnLkAttoClick(int page)
 {
     TDataSet* detail = page == 1 ? m_data->CFDettRev : m_data->CFDettAcc;
-    QStringList io{Field(detail, "IDATTO"), Raw(detail, "OGGETTO"), Field(detail, "NUMCDR"), L("1")};
+    QStringList io { TrimmedField(detail, "IDATTO"), Field(detail, "OGGETTO"), TrimmedField(detail, "NUMCDR"),
+        L("1") };
     OpenDialog(Dialog::Oggetto, io);
 }
 
@@ -348,7 +353,8 @@ void TFormGestEntr::AssessmentDestinedAmountClick()
 {
     if (!beginButtonBracket())
         return;
-    QStringList io{QString(), QString(), QString(), L("A"), QString(), Field(m_data->CfAccertamenti, "IMPDEST")};
+    QStringList io { QString(), QString(), QString(), L("A"), QString(),
+        TrimmedField(m_data->CfAccertamenti, "IMPDEST") };
     if (OpenDialog(Dialog::ImpDest, io) == 1) {
         QStringList args{CurrentAssessmentId(), io[5], GetSessionCode(), L("?")};
         if (call("pkGestEntrateAcc", "fnCFAccertamentiImpDestUpd", args)) {
@@ -363,8 +369,8 @@ void TFormGestEntr::AssessmentCodGestClick()
 {
     if (!beginButtonBracket())
         return;
-    QStringList io{Field(m_data->CfAccertamenti, "IDCAPITOLO"), QString(), L("E"), L("ACC"), Field(m_data->CfAccertamenti, "CODGEST"),
-                   QString()};
+    QStringList io { TrimmedField(m_data->CfAccertamenti, "IDCAPITOLO"), QString(), L("E"), L("ACC"),
+        TrimmedField(m_data->CfAccertamenti, "CODGEST"), QString() };
     if (OpenDialog(Dialog::CodGest, io) == 1) {
         QStringList args{CurrentAssessmentId(), io[4], GetSessionCode()};
         if (call("pkGestEntrateAcc", "fnCFAccCodGestUpd", args)) {
@@ -505,12 +511,13 @@ void TFormGestEntr::BtnDelRevImpClick()
     if (CurrentOrderCancelled() || CurrentOrderPrinted() || CurrentOrderListed() || !enterModifica())
         return;
     TDataSet* d = m_data->CFDettRev;
-    const QString id = CurrentCollectionOrderId(), numDett = Field(d, "NUMDETTREV");
+    const QString id = CurrentCollectionOrderId(), numDett = TrimmedField(d, "NUMDETTREV");
     if (form::HasRows(d) && d->recordCount() < 2) {
-        const QString oldAmount = Field(d, "IMPINI");
+        const QString oldAmount = TrimmedField(d, "IMPINI");
         const auto rewrite = [&](const QString& amount) {
-            QStringList args{id, numDett, Field(d, "IDACC"), Field(d, "NUMDETTACC"), Field(d, "DTAMOV"), Field(d, "IDATTO"), Raw(d, "OGGETTO"),
-                             Field(d, "CODCDR"), amount, QString(), QString(), GetSessionCode()};
+            QStringList args { id, numDett, TrimmedField(d, "IDACC"), TrimmedField(d, "NUMDETTACC"),
+                TrimmedField(d, "DTAMOV"), TrimmedField(d, "IDATTO"), Field(d, "OGGETTO"),
+                TrimmedField(d, "CODCDR"), amount, QString(), QString(), GetSessionCode() };
             return call("pkGestEntrateRev", "fnCFDettRevUpd", args);
         };
         if (rewrite(L("0"))) {
@@ -528,7 +535,8 @@ void TFormGestEntr::BtnDelRevImpClick()
         }
     } else if (form::HasRows(d) && askDelete()) {
         // the check's refusal (or a "No" to its question) stops the deletion
-        QStringList check{id, numDett, Field(d, "IDACC"), Field(d, "NUMDETTACC"), Field(d, "IMPINI"), L("D"), GetSessionCode(), L("?")};
+        QStringList check { id, numDett, TrimmedField(d, "IDACC"), TrimmedField(d, "NUMDETTACC"),
+            TrimmedField(d, "IMPINI"), L("D"), GetSessionCode(), L("?") };
         if (call("PKGestEntrateRev", "fnContrMaggEntr", check)) {
             QStringList args{id, numDett, L("S"), GetSessionCode(), L("S")};
             if (call("pkGestEntrateRev", "fnCFDettRevDel", args)) {
@@ -542,7 +550,7 @@ void TFormGestEntr::BtnDelRevImpClick()
 
 void TFormGestEntr::BtnNoteManImpClick()
 {
-    QStringList io{Field(m_data->CFDettRev, "NOTE")};
+    QStringList io { TrimmedField(m_data->CFDettRev, "NOTE") };
     if (OpenDialog(Dialog::Note, io) != 1)
         return;
     QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, io[0], GetSessionCode()};
@@ -555,8 +563,9 @@ void TFormGestEntr::CollectionTypeClick()
     if (!beginButtonBracket())
         return;
     TDataSet* d = m_data->CFDettRev;
-    const QString flag = Field(d, "FLTIPORISC");
-    QStringList io{flag.isEmpty() ? L("N") : flag, Field(d, "IDTIPORISC"), Field(d, "CODTIPORISC"), Field(d, "NOTERISC")};
+    const QString flag = TrimmedField(d, "FLTIPORISC");
+    QStringList io { flag.isEmpty() ? L("N") : flag, TrimmedField(d, "IDTIPORISC"),
+        TrimmedField(d, "CODTIPORISC"), TrimmedField(d, "NOTERISC") };
     if (OpenDialog(Dialog::TipiRisc, io) == 1) {
         QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, io[1], io[3], GetSessionCode()};
         if (call("pkGestEntrateRev", "fnCFDettRevTipiRiscUpd", args)) {
@@ -571,7 +580,8 @@ void TFormGestEntr::FinancialPlanClick()
 {
     if (!beginButtonBracket())
         return;
-    QStringList io{Field(m_data->CfAccertamenti, "IDCAPITOLO"), L("REV"), PanelRev->lCodPFinR->text().trimmed(), QString()};
+    QStringList io { TrimmedField(m_data->CfAccertamenti, "IDCAPITOLO"), L("REV"),
+        PanelRev->lCodPFinR->text().trimmed(), QString() };
     if (OpenDialog(Dialog::PianoFin, io) == 1) {
         QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, io[2], GetSessionCode()};
         if (call("pkGestEntrateRev", "fnCFDettRevPFinUpd", args)) {
@@ -587,8 +597,8 @@ void TFormGestEntr::DestinationClick()
     if (!beginButtonBracket())
         return;
     TDataSet* o = m_data->CfReversali;
-    QStringList io{Field(o, "IMPDESTACC"), Field(o, "DISPIMPDESTACC"), Field(o, "IDCAPITOLO"), L("R"), Field(o, "IDDEST"),
-                   Field(o, "IMPDESTREV")};
+    QStringList io { TrimmedField(o, "IMPDESTACC"), TrimmedField(o, "DISPIMPDESTACC"),
+        TrimmedField(o, "IDCAPITOLO"), L("R"), TrimmedField(o, "IDDEST"), TrimmedField(o, "IMPDESTREV") };
     if (OpenDialog(Dialog::ImpDest, io) == 1 && CheckDestinedAmount(io[5], L("S"))) {
         QStringList args{CurrentCollectionOrderId(), io[4], io[5], GetSessionCode()};
         if (call("pkGestEntrateRev", "fnCFReversaliDestUpd", args)) {
@@ -603,9 +613,11 @@ void TFormGestEntr::BtnReversaleSostClick()
 {
     TDataSet* o = m_data->CfReversali;
     const bool cancelled = CurrentOrderCancelled();
-    QStringList io{Field(o, "ESER"), CurrentCollectionOrderId(), cancelled ? QString() : PanelRev->LockStampRev,
-                   cancelled ? QString() : Field(o, "IDREVSOST"), cancelled ? L("1") : L("0"),
-                   cancelled ? tr("Elenco Reversali Sostitutive") : tr("Gestione Reversale Sotituita"), FormUser, FormRights};
+    QStringList io { TrimmedField(o, "ESER"), CurrentCollectionOrderId(),
+        cancelled ? QString() : PanelRev->LockStampRev, cancelled ? QString() : TrimmedField(o, "IDREVSOST"),
+        cancelled ? L("1") : L("0"),
+        cancelled ? tr("Elenco Reversali Sostitutive") : tr("Gestione Reversale Sotituita"), FormUser,
+        FormRights };
     OpenDialog(Dialog::RevSostitutiva, io);
     if (!cancelled) {
         reread({o, m_data->CFRevSost});
@@ -619,7 +631,7 @@ void TFormGestEntr::CoverageClick()
     if (!beginButtonBracket())
         return;
     openSafe(m_data->CFRevProvvCopert);
-    QStringList io{CurrentCollectionOrderId(), L("E"), Field(m_data->CfReversali, "FLACOPERTURA")};
+    QStringList io { CurrentCollectionOrderId(), L("E"), TrimmedField(m_data->CfReversali, "FLACOPERTURA") };
     if (OpenDialog(Dialog::FlagCopertura, io) == 1) {
         QStringList args{CurrentCollectionOrderId(), io[2], GetSessionCode()};
         if (call("PkGestEntrateRev", "fnCFRevFlagCopUpd", args)) {
@@ -636,7 +648,7 @@ void TFormGestEntr::TreasuryAccountClick()
 {
     if (!beginButtonBracket())
         return;
-    QStringList io{Field(m_data->CfReversali, "CODCONTOTESOR"), L("E")};
+    QStringList io { TrimmedField(m_data->CfReversali, "CODCONTOTESOR"), L("E") };
     if (OpenDialog(Dialog::ContoTesor, io) == 1) {
         QStringList args{CurrentCollectionOrderId(), io[0], GetSessionCode()};
         if (call("PkGestEntrateRev", "fnCFRevContoTesor", args)) {
@@ -652,7 +664,8 @@ void TFormGestEntr::BtnBolloClick()
     if (!beginButtonBracket())
         return;
     TDataSet* o = m_data->CfReversali;
-    QStringList io{L("E"), Field(o, "BOLLO"), Field(o, "CODSPESE"), Field(o, "CODTIPOIMP")};
+    QStringList io { L("E"), TrimmedField(o, "BOLLO"), TrimmedField(o, "CODSPESE"),
+        TrimmedField(o, "CODTIPOIMP") };
     if (OpenDialog(Dialog::BolloMand, io) == 1) {
         QStringList args{CurrentCollectionOrderId(), io[1], io[2], io[3], GetSessionCode()};
         if (call("PkGestEntrateRev", "fnCFRevBolloSpeImputazUpd", args)) {
@@ -668,7 +681,8 @@ void TFormGestEntr::OrderCodGestClick()
     if (!beginButtonBracket())
         return;
     TDataSet* o = m_data->CfReversali;
-    QStringList io{Field(o, "IDCAPITOLO"), Field(o, "IDACC"), L("E"), L("REV"), Field(o, "CODGEST"), QString()};
+    QStringList io { TrimmedField(o, "IDCAPITOLO"), TrimmedField(o, "IDACC"), L("E"), L("REV"),
+        TrimmedField(o, "CODGEST"), QString() };
     if (OpenDialog(Dialog::CodGest, io) == 1) {
         QStringList args{CurrentCollectionOrderId(), io[4], GetSessionCode()};
         if (call("pkGestEntrateRev", "fnCFRevCodGestUpd", args)) {
@@ -684,7 +698,8 @@ void TFormGestEntr::BtnECClick()
     BtnModificaClick();
     if (State == table::ModeModifica) {
         TDataSet* o = m_data->CfReversali;
-        QStringList io{CurrentCollectionOrderId(), Field(o, "DTAINIZIO"), Field(o, "DTAFINE"), L("0")};
+        QStringList io { CurrentCollectionOrderId(), TrimmedField(o, "DTAINIZIO"), TrimmedField(o, "DTAFINE"),
+            L("0") };
         if (OpenDialog(Dialog::DateEC, io) == 1) {
             BtnRefreshClick();
             ShowCurrentRevenueMovement();
@@ -761,7 +776,8 @@ void TFormGestEntr::BtnAnnStampaClick()
 {
     if (!enterModifica())
         return;
-    QStringList io{CurrentCollectionOrderId(), ChosenYear(), Field(m_data->CfReversali, "DTASTAMPA")};
+    QStringList io { CurrentCollectionOrderId(), ChosenYear(),
+        TrimmedField(m_data->CfReversali, "DTASTAMPA") };
     if (OpenDialog(Dialog::AnnullaStampa, io) == 1) {
         reread({m_data->CfReversali});
         ShowCurrentRevenueMovement();
@@ -822,7 +838,8 @@ void TFormGestEntr::BtnDelRevVarClick()
 void TFormGestEntr::BtnGeneraMandClick()
 {
     TDataSet* d = m_data->CFDettRev;
-    if (!form::HasRows(d) || Field(d, "IDMAND").isEmpty() || !Field(d, "IDMANDDAREV").isEmpty() || CurrentOrderCancelled())
+    if (!form::HasRows(d) || TrimmedField(d, "IDMAND").isEmpty() || !TrimmedField(d, "IDMANDDAREV").isEmpty()
+        || CurrentOrderCancelled())
         return;
     QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, form::WorkingDateText(), GetSessionCode()};
     if (!call("pkRitenute", "fnMandDaRev", args))

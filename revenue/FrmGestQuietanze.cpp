@@ -4,7 +4,6 @@
 #include "revenue/FrmGestQuietanze.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -20,13 +19,14 @@
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
-#include "core/table/FormTable.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgCodGest.h"
+#include "movements/FrmLeggenda.h"
 #include "movements/MovementFormTools.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmQuietanzeDialogs.h"
@@ -34,7 +34,7 @@
 #include "revenue/RevenuePrintSupport.h"
 #include "revenue/data/DMGestEntrata.h"
 #include "revenue/data/DMQuietanze.h"
-#include "treasury/FrmLeggenda.h"
+#include "values/Formats.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,7 +62,7 @@ movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::insta
 
 QString Current(TDataSet* d, const char* field)
 {
-    return d && d->active() && !d->isEmpty() ? table::CurrentFieldText(d, field).trimmed() : QString();
+    return d && d->active() && !d->isEmpty() ? table::Field(d, field).trimmed() : QString();
 }
 
 QString Shown(TDataSet* d, const char* field)
@@ -206,18 +206,20 @@ void TFormGestQuietanze::connectCommands()
         const bool isPosted = node.values.value(L("FLCONTAB")).toString() == QLatin1String("S");
         const bool negative = node.values.value(L("IMPORTO")).toLongLong() < 0;
         if (isPosted) {
-            color = negative ? treasury::TFormLeggenda::ColorNegative() : treasury::TFormLeggenda::ColorPosted();
+            color = negative ? movements::TFormLeggenda::ColorNegative()
+                             : movements::TFormLeggenda::ColorPosted();
             font.setStrikeOut(true);
             font.setBold(false);
             return;
         }
         font.setBold(true);
         if (node.values.value(L("FLSELEZIONE")).toString() == QLatin1String("S"))
-            color = treasury::TFormLeggenda::ColorNotLinked();
+            color = movements::TFormLeggenda::ColorNotLinked();
         else if (selected)
             color = Qt::white;
         else
-            color = negative ? treasury::TFormLeggenda::ColorNegative() : treasury::TFormLeggenda::ColorToPost();
+            color = negative ? movements::TFormLeggenda::ColorNegative()
+                             : movements::TFormLeggenda::ColorToPost();
     });
     // posted receipts are never selected
     connect(DBTreeRevCont, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -1359,7 +1361,10 @@ void TFormGestQuietanze::BtnGeneraRevClick()
 
 // --- other commands ---------------------------------------------------------------------------------
 
-void TFormGestQuietanze::BtnLeggendaClick() { treasury::TFormLeggenda::ShowForm(this); }
+void TFormGestQuietanze::BtnLeggendaClick()
+{
+    movements::TFormLeggenda::ShowForm(this);
+}
 
 void TFormGestQuietanze::BtnStampaClick() { TFormStampaQuietanze::ShowForm(m_caption, m_user, 0); }
 

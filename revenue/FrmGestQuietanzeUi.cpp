@@ -14,11 +14,11 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/table/DialogHelpers.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "movements/FrmLeggenda.h"
 #include "revenue/data/DMQuietanze.h"
-#include "treasury/FrmLeggenda.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,7 +37,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-using movements::dialogs::Named;
+using table::Named;
 
 } // namespace
 

@@ -3,13 +3,13 @@
 
 #include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -18,17 +18,17 @@
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
 #include "movements/WizardParts.h"
-#include "revenue/FrmGestEntr.h"
 #include "revenue/FrameTestataAcc.h"
+#include "revenue/FrmGestEntr.h"
 #include "revenue/FrmNewAccPanel.h"
 #include "revenue/data/DMGestEntrata.h"
 #include "revenue/data/RevenueQueries.h"
@@ -42,7 +42,7 @@
 
 namespace corvan::revenue {
 
-using namespace movements::dialogs;
+using namespace table;
 using movements::TDMGestGenerale;
 
 namespace {

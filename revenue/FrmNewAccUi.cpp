@@ -10,9 +10,9 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "expenditure/FrameDettImp.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/WizardParts.h"
 #include "revenue/FrameTestataAcc.h"
 #include "revenue/FrmNewAccPanel.h"
@@ -29,7 +29,7 @@
 
 namespace corvan::revenue {
 
-using namespace movements::dialogs;
+using namespace table;
 
 void TFormNewAcc::buildUi()
 {

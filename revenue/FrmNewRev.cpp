@@ -2,7 +2,6 @@
 
 #include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -11,6 +10,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -18,12 +18,12 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/GridColours.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/GridColours.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementChoicePage.h"
 #include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
@@ -44,7 +44,7 @@
 
 namespace corvan::revenue {
 
-using namespace movements::dialogs;
+using namespace table;
 using movements::TDMGestGenerale;
 
 namespace {

@@ -36,7 +36,10 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-QString Current(TDataSet* d, const char* field) { return table::CurrentFieldText(d, field).trimmed(); }
+QString Current(TDataSet* d, const char* field)
+{
+    return table::Field(d, field).trimmed();
+}
 
 movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 

@@ -4,14 +4,15 @@
 // just generated, and the chapter given to several receipts at once. Each is modal; the tests run
 // them through the attribute dialogs' driver.
 
+#include "core/forms/AttributeDialog.h"
 #include "movements/MovementFwd.h"
-#include "movements/AttributeDialog.h"
 
 namespace corvan::revenue {
 
 class TDMQuietanze;
 
-class TFormDlgDebQuiet : public movements::TAttributeDialog {
+class TFormDlgDebQuiet : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // One receipt (the current one of the module): saves debtor and notes; 1 when saved.
@@ -40,7 +41,8 @@ private:
     bool m_multiple;
 };
 
-class TFormGeneraRev : public movements::TAttributeDialog {
+class TFormGeneraRev : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // The order date, an empty second value and the stamp-duty code.
@@ -64,7 +66,8 @@ private:
     TFormGeneraRev();
 };
 
-class TFormRevGenerate : public movements::TAttributeDialog {
+class TFormRevGenerate : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     static void ShowForm(const QString& year);
@@ -86,7 +89,8 @@ private:
     TDMQuietanze* m_data;
 };
 
-class TFormDlgCapQuiet : public movements::TAttributeDialog {
+class TFormDlgCapQuiet : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // 1 after "Conferma", 2 after "Annulla"; the five values whichever way.

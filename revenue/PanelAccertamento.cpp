@@ -31,8 +31,8 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 using namespace movements::page;
-using movements::dialogs::Field;
 using movements::panel::Side;
+using table::Field;
 namespace panel = movements::panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
@@ -260,7 +260,7 @@ void TPanelAccertamento::showHeader()
     LockStampAcc = panel::ShowHead(head, "NUMACC", "DTAACC",
                                    {EdtEserAcc, EdtNumAcc, EdtIdAttoAcc, EdtIdCapAcc, EdtDataAcc, EdtAttoAcc, MOggettoAcc, EdtCdrAcc,
                                     EdtRespAcc, EdtCapAcc, EdtArtAcc, EdtImpAcc});
-    EdtImpIns->SetAmount(movements::dialogs::AmountOf(head, "IMPSTORNO"));
+    EdtImpIns->SetAmount(table::AmountOf(head, "IMPSTORNO"));
     LContAcc->setText(text("COUNT"));
 
     // the chapter: its article's description, and "Residuo" or "Pluriennale" for another year's
@@ -277,7 +277,7 @@ void TPanelAccertamento::showHeader()
     LResiduo->setText(otherYear && chapterYear.toInt() < text("ESER").toInt() ? tr("Residuo") : tr("Pluriennale"));
 
     showDestinations();
-    const Amount destined = movements::dialogs::AmountOf(head, "IMPDEST");
+    const Amount destined = table::AmountOf(head, "IMPDEST");
     if (destined.cents() > 0) {
         LDestSpecAcc->setText(tr("Destinato per ") + FormatCurrency(destined));
         LDestSpecAcc->show();
@@ -331,7 +331,7 @@ void TPanelAccertamento::ShowChapterAndTotals()
     }
     movements::ShowMovementTotals(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiTot"), Field(head, "IDACC"),
                                   {LTotAccImp, LTotBecImp, LTotAccVarA, LTotAccVarD, LTotAccDis, LTotAccEm, LTotAccDaEm});
-    LImpIniAcc->setText(HasRows(head) ? FormatCurrency(movements::dialogs::AmountOf(head, "IMPINI")) : QString());
+    LImpIniAcc->setText(HasRows(head) ? FormatCurrency(table::AmountOf(head, "IMPINI")) : QString());
 }
 
 void TPanelAccertamento::ShowDetailPanels()

@@ -32,8 +32,8 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 using namespace movements::page;
-using movements::dialogs::Field;
 using movements::panel::Side;
+using table::Field;
 namespace panel = movements::panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
@@ -388,7 +388,8 @@ void TPanelReversale::showDestinations()
     LImpDestRev->setVisible(m_hasDestinations);
     showDestinationCaptions();
     const bool rows = HasRows(m_data->CfReversali);
-    LImpDestRev->setText(rows ? FormatCurrency(movements::dialogs::AmountOf(m_data->CfReversali, "IMPDESTREV")) : QString());
+    LImpDestRev->setText(
+        rows ? FormatCurrency(table::AmountOf(m_data->CfReversali, "IMPDESTREV")) : QString());
     const QString id = Field(m_data->CfReversali, "IDREV").trimmed();
     if (id.isEmpty()) {
         LblDesDestRev->clear();
@@ -439,7 +440,7 @@ void TPanelReversale::ShowChapterAndTotals()
     }
     movements::ShowMovementTotals(proc(), L("pkGestEntrateRev"), L("fnCFReversaliTot"), id,
                                   {LTotRevImp, LTotRevVarD, LTotRevDis, LTotAccEmRev, LTotAccDaEmRev});
-    LImpIniRev->setText(HasRows(head) ? FormatCurrency(movements::dialogs::AmountOf(head, "IMPINI")) : QString());
+    LImpIniRev->setText(HasRows(head) ? FormatCurrency(table::AmountOf(head, "IMPINI")) : QString());
 }
 
 void TPanelReversale::ShowDetailPanels()

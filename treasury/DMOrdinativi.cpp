@@ -3,11 +3,11 @@
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "expenditure/data/MovementQueries.h"
 #include "treasury/CashSupport.h"
-#include "treasury/DataFiles.h"
 
 #include <QCoreApplication>
 #include "core/forms/SaveFileDialog.h"

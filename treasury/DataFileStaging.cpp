@@ -5,7 +5,8 @@
 #include "database/engine/CallProgress.h"
 #include "treasury/CashSupport.h"
 
-namespace corvan::treasury::datafiles {
+namespace corvan::treasury::staging
+{
 
 QStringList StagingArguments(const QStringList& lines, const QString& kind, const QString& session)
 {
@@ -35,4 +36,4 @@ bool StageFileLines(const QString& package, const QString& kind, const QStringLi
     return staged;
 }
 
-} // namespace corvan::treasury::datafiles
+} // namespace corvan::treasury::staging

@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-namespace corvan::treasury::datafiles {
+namespace corvan::treasury::staging
+{
 
 // The arguments of package.fnCTTracciatiInsRighe for `lines`: the lines packed (PackLines), their
 // lengths, the number of the first (0), the kind when `kind` is not empty, and `session`.
@@ -19,4 +20,4 @@ QStringList StagingArguments(const QStringList& lines, const QString& kind, cons
 bool StageFileLines(const QString& package, const QString& kind, const QStringList& lines,
                     const std::function<void(int staged, int total)>& progress = {});
 
-} // namespace corvan::treasury::datafiles
+} // namespace corvan::treasury::staging

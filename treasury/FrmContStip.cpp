@@ -1,17 +1,17 @@
 #include "treasury/FrmContStip.h"
 
-#include "values/Amount.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "movements/FrmLeggenda.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DMVwContabPaghe.h"
 #include "treasury/FrmDlgMovContab.h"
-#include "treasury/FrmLeggenda.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -184,7 +184,7 @@ TFormContStip::TFormContStip(const QString& caption, const QString& user, QWidge
     BtnAvanti = button("BtnAvanti", QT_TR_NOOP("&Avanti >"));
     BtnFine = button("BtnFine", QT_TR_NOOP("&Fine"));
     root->addLayout(buttons);
-    connect(BtnLeggenda, &QPushButton::clicked, this, [this] { TFormLeggenda::ShowForm(this); });
+    connect(BtnLeggenda, &QPushButton::clicked, this, [this] { movements::TFormLeggenda::ShowForm(this); });
     connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
     connect(BtnAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
@@ -659,10 +659,10 @@ NodeLook TFormContStip::LookOf(const TDataSet* ds)
     const bool inconsistent = (!Filled(ds, "IDACCIMP") && Filled(ds, "NUMACCIMP") && Filled(ds, "ESERACCIMP")) ||
         (!Filled(ds, "IDDEBBEN") && !Filled(ds, "CODBENEFICIARIO")) || (!Filled(ds, "IDCAPITOLO") && Filled(ds, "CAP") && Filled(ds, "ART"));
     if (inconsistent)
-        return {TFormLeggenda::ColorIncongruous(), false};
+        return { movements::TFormLeggenda::ColorIncongruous(), false };
     if (Text(ds, "INDCONTABILIZZATO") == QLatin1String("S"))
-        return {TFormLeggenda::ColorPosted(), true};
-    return {TFormLeggenda::ColorToPost(), false};
+        return { movements::TFormLeggenda::ColorPosted(), true };
+    return { movements::TFormLeggenda::ColorToPost(), false };
 }
 
 void TFormContStip::RiempiAlbero()

@@ -142,7 +142,7 @@ void TFormDecodificaCodici::LoadRecord()
     if (!EdLkpTipoInf || !CFTrascDati->active() || CFTrascDati->isEmpty())
         return;
     m_loading = true;
-    EdLkpTipoInf->SetLookupValue(table::CurrentFieldText(CFTrascDati, "TIPOINF").trimmed());
+    EdLkpTipoInf->SetLookupValue(table::Field(CFTrascDati, "TIPOINF").trimmed());
     m_loading = false;
 }
 

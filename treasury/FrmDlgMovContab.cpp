@@ -1,26 +1,26 @@
 #include "treasury/FrmDlgMovContab.h"
 
-#include "values/Formats.h"
+#include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "treasury/CashSupport.h"
-#include "treasury/DMVwContabPaghe.h"
-#include "treasury/FrmDlgRicImpAcc.h"
-#include "budget/structure/FramCapArt.h"
-#include "core/controls/CVDBLookupCombo.h"
-#include "core/controls/CVEdit.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
+#include "treasury/CashSupport.h"
+#include "treasury/DMVwContabPaghe.h"
+#include "treasury/FrmDlgRicImpAcc.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +40,7 @@
 
 namespace corvan::treasury {
 
-using namespace movements::dialogs;
+using namespace table;
 
 namespace {
 
@@ -256,7 +256,8 @@ TFormDlgMovContab::TFormDlgMovContab(const QString& mode, const TMovimentoContes
     if (!start.isEmpty())
         ImpostaTipoMovimento(start);
     Data->CFDesCdrResp->close();
-    Data->CFDesCdrResp->paramByName(L("CODCDR")).setAsString(table::CurrentFieldText(FramCapArt->CfCapitoliPeg, "CODCDR"));
+    Data->CFDesCdrResp->paramByName(L("CODCDR"))
+        .setAsString(table::Field(FramCapArt->CfCapitoliPeg, "CODCDR"));
     Data->CFDesCdrResp->open();
     if (m_mode == QLatin1String("MODIFICA") && m_ctx.movements)
         MostraMovimento();

@@ -186,7 +186,10 @@ void TFormDlgRicImpAcc::NuovaRicerca()
         table::RefreshKeep(CFMovimenti, AppMessageCaption);
 }
 
-QString TFormDlgRicImpAcc::CurrentId() const { return table::CurrentFieldText(CFMovimenti, "IDMOV").trimmed(); }
+QString TFormDlgRicImpAcc::CurrentId() const
+{
+    return table::Field(CFMovimenti, "IDMOV").trimmed();
+}
 
 void TFormDlgRicImpAcc::retranslateUi()
 {

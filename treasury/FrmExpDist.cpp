@@ -1,20 +1,20 @@
 #include "treasury/FrmExpDist.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
 #include "print/FrmStampaTabBase.h"
 #include "treasury/CashSupport.h"
-#include "treasury/DataFiles.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

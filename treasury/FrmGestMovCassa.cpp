@@ -654,11 +654,11 @@ void TFormGestMovCassa::EspandiRiga()
 
 bool TFormGestMovCassa::ApriDettaglio()
 {
-    if (!QDettagli->active() || QDettagli->isEmpty() || !table::CurrentFieldText(QDettagli, "DTAANN").isEmpty())
+    if (!QDettagli->active() || QDettagli->isEmpty() || !table::Field(QDettagli, "DTAANN").isEmpty())
         return false;
     const QString keys = L("%1;%2").arg(L(m_kind.key), L(m_kind.num));
     const QVariantList row{QDettagli->fieldValue(L(m_kind.key)), QDettagli->fieldValue(L(m_kind.num))};
-    const QString paid = table::CurrentFieldText(QDettagli, m_kind.amount);
+    const QString paid = table::Field(QDettagli, m_kind.amount);
     // the dialog's refreshes must not lose the detail to the search: it works on the whole year
     const QString filter = QDettagli->filterSql();
     applyFilter(QString());

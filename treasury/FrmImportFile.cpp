@@ -3,12 +3,12 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DataFileStaging.h"
-#include "treasury/DataFiles.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -241,7 +241,7 @@ bool TFormImportFile::Importa()
     bool ok = datafiles::ClearStagedKind(TreasurySession(), m_kind, GetSessionCode().toLongLong());
     if (ok) {
         // a refused line stages none, so that no file is booked in part
-        ok = datafiles::StageFileLines(kStagingPackage, m_kind, m_lines, [this](int done, int total) {
+        ok = staging::StageFileLines(kStagingPackage, m_kind, m_lines, [this](int done, int total) {
             StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(done).arg(total));
             // the call holds the window's thread
             StatusBar->repaint();

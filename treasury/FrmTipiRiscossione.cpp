@@ -133,7 +133,7 @@ std::shared_ptr<report::Document> TFormTipiRiscossione::PreparaStampa()
         ShowMsgDlg(Caption(), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    const QString id = table::CurrentFieldText(CFTipiRiscossione, "IDTIPORISC");
+    const QString id = table::Field(CFTipiRiscossione, "IDTIPORISC");
     report::DataSetPipeline rows(L("DBPipeline"), CFTipiRiscossione);
     report::ReportRunner runner(t);
     runner.setPipeline(&rows);

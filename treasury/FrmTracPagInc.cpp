@@ -6,6 +6,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -13,7 +14,6 @@
 #include "core/table/GridColours.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DataFileStaging.h"
-#include "treasury/DataFiles.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -258,7 +258,7 @@ bool TFormTracPagInc::Importa()
         b->setEnabled(false);
     BtnSfoglia->setEnabled(false);
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
-    const bool staged = datafiles::StageFileLines(kPackage, QString(), lines, [this](int done, int total) {
+    const bool staged = staging::StageFileLines(kPackage, QString(), lines, [this](int done, int total) {
         StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(done).arg(total));
         // the call holds the window's thread
         StatusBar->repaint();

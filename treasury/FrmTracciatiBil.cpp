@@ -5,11 +5,11 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "treasury/CashSupport.h"
-#include "treasury/DataFiles.h"
 #include "treasury/FrmTracciatiCommon.h"
 
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 #include "treasury/FrmTracciatiFinPub.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "treasury/CashSupport.h"
-#include "treasury/DataFiles.h"
 #include "treasury/FrmTracciatiCommon.h"
+#include "values/TextHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -611,7 +611,10 @@ bool TFormTracciatiOrdinativoInf::hasFlow() const
     return q->active() && !q->isEmpty();
 }
 
-QString TFormTracciatiOrdinativoInf::currentFlowText(const char* field) const { return table::CurrentFieldText(Flows(), field); }
+QString TFormTracciatiOrdinativoInf::currentFlowText(const char* field) const
+{
+    return table::Field(Flows(), field);
+}
 
 QStringList TFormTracciatiOrdinativoInf::flowKeys() const
 {

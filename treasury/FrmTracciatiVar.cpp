@@ -5,12 +5,12 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "core/table/FrmLookUp.h"
 #include "treasury/CashSupport.h"
-#include "treasury/DataFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -13,6 +13,13 @@ void RegisterOrderPrintForms()
         TFormStampaRevMand::ShowForm(a.caption, a.user, kind, a.constants.size() < 2 || a.constants.at(1).toInt() == 1);
         return QVariant();
     });
+    // the movement forms print their orders with the kind they show: (caption, user, kind)
+    CommandDispatcher::instance().RegisterDialog(
+        QStringLiteral("TFormStampaRevMand.ShowForm"), [](QVariantList& io) {
+            TFormStampaRevMand::ShowForm(
+                io.value(0).toString(), io.value(1).toString(), io.value(2).toString(), false);
+            return 1;
+        });
 }
 
 } // namespace corvan::treasury

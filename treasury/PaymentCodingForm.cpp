@@ -218,7 +218,7 @@ bool TPaymentCodingForm::Elimina()
 {
     if (!BtnElimina->isEnabled() || LockedKey().isEmpty() || !Links->active() || Links->isEmpty())
         return false;
-    const QString type = table::CurrentFieldText(Links, "IDTIPOPAG").trimmed();
+    const QString type = table::Field(Links, "IDTIPOPAG").trimmed();
     if (type.isEmpty())
         return false;
     QStringList args{LockedKey().constFirst(), type, GetSessionCode()};

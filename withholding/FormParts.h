@@ -3,6 +3,7 @@
 // shows it modally, maximised, freeing both however it ends; the buttons whose caption is read again
 // on a change of language (property "caption").
 
+#include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
 
 #include <QPushButton>
@@ -14,7 +15,7 @@ namespace corvan::withholding {
 template <class Form, class DataModule>
 void ShowModal(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<DataModule>(invoices::VatSession());
+    auto dm = std::make_unique<DataModule>(SharedSession());
     Form form(dm.get());
     form.Setup(caption, user, rights);
     form.Open();

@@ -1,21 +1,25 @@
 #include "withholding/Frm770RecH.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "invoices/VatMiscForms.h"
+#include "invoices/VatTableForms.h"
 #include "movements/MovementFormTools.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
@@ -23,8 +27,6 @@
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "invoices/VatTableForms.h"
-#include "treasury/DataFiles.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/FormParts.h"
 #include "withholding/Print770.h"
@@ -477,7 +479,7 @@ void TForm770RecH::Open()
     CBEserDichLkp->blockSignals(true);
     CBEserDichLkp->clear();
     for (m_dm->CFEser->first(); !m_dm->CFEser->eof(); m_dm->CFEser->next())
-        CBEserDichLkp->addItem(table::CurrentFieldText(m_dm->CFEser, "ESERDICH"));
+        CBEserDichLkp->addItem(table::Field(m_dm->CFEser, "ESERDICH"));
     CBEserDichLkp->blockSignals(false);
     SetYear(CBEserDichLkp->count() ? CBEserDichLkp->itemText(0).toInt() : 0);
 }
@@ -598,7 +600,10 @@ bool TForm770RecH::CercaRecordH()
     return chosen;
 }
 
-QString TForm770RecH::currentId() const { return table::CurrentFieldText(m_dm->CF770RecH, "ID770RECH").trimmed(); }
+QString TForm770RecH::currentId() const
+{
+    return table::Field(m_dm->CF770RecH, "ID770RECH").trimmed();
+}
 
 bool TForm770RecH::lock()
 {
@@ -606,8 +611,9 @@ bool TForm770RecH::lock()
     if (!q->active() || q->isEmpty())
         return false;
     m_id = currentId();
-    QStringList args{m_id, QString::number(Year()), GetSessionCode(), table::CurrentFieldText(q, "TMSLOCK"), QStringLiteral("?")};
-    m_locked = CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHRLkDph"), args);
+    QStringList args { m_id, QString::number(Year()), GetSessionCode(), table::Field(q, "TMSLOCK"),
+        QStringLiteral("?") };
+    m_locked = CallStoredFunction(SharedProc(), kPk, QStringLiteral("fnCF770RECHRLkDph"), args);
     return m_locked;
 }
 
@@ -616,7 +622,7 @@ void TForm770RecH::release()
     if (!m_locked)
         return;
     QStringList args{m_id, QString::number(Year()), GetSessionCode()};
-    CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHRls"), args);
+    CallStoredFunction(SharedProc(), kPk, QStringLiteral("fnCF770RECHRls"), args);
     m_locked = false;
 }
 
@@ -645,7 +651,7 @@ void TForm770RecH::CaricaRecordH()
     for (const BoxDef& b : kBoxes) {
         if (b.kind == BoxKind::Blank)
             continue;
-        const QString v = table::CurrentFieldText(q, b.column).trimmed();
+        const QString v = table::Field(q, b.column).trimmed();
         QWidget* w = Control(L(b.column));
         switch (b.kind) {
         case BoxKind::Edit: qobject_cast<controls::TCVEdit*>(w)->SetText(v); break;
@@ -738,7 +744,8 @@ bool TForm770RecH::Conferma()
     const bool inserting = m_mode == table::ModeInserimento;
     QStringList args = inserting ? InsArgs() : UpdArgs();
     // a refused write keeps what was typed, the mode and the lock
-    if (!CallStoredFunction(invoices::VatProc(), kPk, inserting ? QStringLiteral("fnCF770RECHIns") : QStringLiteral("fnCF770RECHUpd"), args))
+    if (!CallStoredFunction(SharedProc(), kPk,
+            inserting ? QStringLiteral("fnCF770RECHIns") : QStringLiteral("fnCF770RECHUpd"), args))
         return false;
     m_locked = false; // the update released it
     table::RefreshKeepingPosition(m_dm->CF770RecH);
@@ -771,8 +778,9 @@ bool TForm770RecH::Cancella()
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
     // the reason of the row shown, whatever the list shows now
-    QStringList args{m_id, QString::number(Year()), table::CurrentFieldText(m_dm->CF770RecH, "COD016").trimmed(), GetSessionCode()};
-    if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHDel"), args))
+    QStringList args { m_id, QString::number(Year()), table::Field(m_dm->CF770RecH, "COD016").trimmed(),
+        GetSessionCode() };
+    if (!CallStoredFunction(SharedProc(), kPk, QStringLiteral("fnCF770RECHDel"), args))
         return false;
     m_locked = false;
     table::RefreshKeepingPosition(m_dm->CF770RecH);
@@ -784,13 +792,13 @@ bool TForm770RecH::GeneraTracciato()
 {
     QStringList args{QString::number(Year()), GetSessionCode()};
     // a failed generation opens no dialog
-    if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCreateFile770"), args))
+    if (!CallStoredFunction(SharedProc(), kPk, QStringLiteral("fnCreateFile770"), args))
         return false;
     const qint64 session = GetSessionCode().toLongLong();
     // however the export ends, the session's lines of the file go: a new export stages them afresh
     const auto clear = qScopeGuard([this, session] {
         for (const char* kind : kFileKinds)
-            treasury::datafiles::ClearStagedKind(m_dm->Session(), L(kind), session);
+            datafiles::ClearStagedKind(m_dm->Session(), L(kind), session);
     });
     // the 770's own records only: other files of the session stage their lines in the same table
     QStringList kinds;
@@ -814,7 +822,8 @@ bool TForm770RecH::GeneraTracciato()
             IconError, BtnOk);
         return false;
     }
-    const QString path = invoices::ChooseSaveFile(this, m_caption, QStringLiteral("770Semplificato.txt"), tr("File di testo (*.txt)"));
+    const QString path = forms::ChooseSaveFile(
+        this, m_caption, QStringLiteral("770Semplificato.txt"), tr("File di testo (*.txt)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo::exists(path) &&
@@ -822,7 +831,7 @@ bool TForm770RecH::GeneraTracciato()
             ResultYes)
         return false;
     QString error;
-    if (!treasury::datafiles::ScriviRigheTracciato(path, file, &error)) {
+    if (!datafiles::ScriviRigheTracciato(path, file, &error)) {
         ShowMsgDlg(m_caption, error, IconError, BtnOk);
         return false;
     }

@@ -1,10 +1,11 @@
 #include "withholding/FrmCodTributo.h"
 
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -52,7 +53,7 @@ TFormCodTributo::TFormCodTributo(invoices::TDMIva* dm, QWidget* parent) : TVatTa
     g->setColumnStretch(3, 1);
 
     SetEntity(kPackage, QStringLiteral("CFCodTrib"));
-    SetStoredProc(invoices::VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CfCodTributi);
     SetKeyColumns({L("CODTRIB")});
     SetEditsOnlyWhileEditing(true);
@@ -95,9 +96,9 @@ void TFormCodTributo::LoadRecord()
         ClearEdits();
         return;
     }
-    EdtCodTributo->SetText(table::CurrentFieldText(codes, "CODTRIB"));
-    EdtDescrTributo->SetText(table::CurrentFieldText(codes, "DESTRIB"));
-    CB770S->setChecked(table::CurrentFieldText(codes, "FL770S").trimmed() == QLatin1String("S"));
+    EdtCodTributo->SetText(table::Field(codes, "CODTRIB"));
+    EdtDescrTributo->SetText(table::Field(codes, "DESTRIB"));
+    CB770S->setChecked(table::Field(codes, "FL770S").trimmed() == QLatin1String("S"));
 }
 
 void TFormCodTributo::ClearEdits()

@@ -1,10 +1,11 @@
 #include "withholding/FrmFront770.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "core/table/Permissions.h"
@@ -703,13 +704,14 @@ bool TFormFront770::ImpostaModo(const QString& mode)
         if (!m_locked) {
             // the two records are saved under one lock: another user's changes are refused, named
             QStringList args{L("CF770RECB"), GetSessionCode()};
-            if (!CallStoredFunction(invoices::VatProc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnRLkTab"), args))
+            if (!CallStoredFunction(
+                    SharedProc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnRLkTab"), args))
                 return false;
             m_locked = true;
         }
     } else if (m_locked) {
         QStringList args{L("CF770RECB"), GetSessionCode()};
-        CallStoredFunction(invoices::VatProc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnRlsTab"), args);
+        CallStoredFunction(SharedProc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnRlsTab"), args);
         m_locked = false;
     }
     m_mode = mode;
@@ -1005,7 +1007,7 @@ bool TFormFront770::Salva()
     QStringList args = ValoriFornitura() + ValoriFrontespizio();
     args << GetSessionCode() << QStringLiteral("?");
     // both records or neither; a refused save keeps the input and the mode
-    if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770FrontInsUpd"), args))
+    if (!CallStoredFunction(SharedProc(), kPk, QStringLiteral("fnCF770FrontInsUpd"), args))
         return false;
     CaricaFrontespizio();
     CaricaFornitura();
@@ -1030,7 +1032,7 @@ bool TFormFront770::GeneraCertificazioni()
                    IconInfo, BtnOk | corvan::BtnAnnulla) != ResultOk)
         return false;
     QStringList args{EdtCodAnno->GetText().trimmed(), GetSessionCode()};
-    if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnVwFrm770RECHIns"), args))
+    if (!CallStoredFunction(SharedProc(), kPk, QStringLiteral("fnVwFrm770RECHIns"), args))
         return false;
     ShowMsgDlg(m_caption, tr(" Generazione completata. Controllare i dati generati nella maschera \"Certificazioni Lavoro Autonomo Modello 770S.\" "),
                IconInfo, BtnOk);

@@ -1,4 +1,5 @@
 #include "withholding/FrmGeneraMandRevRit.h"
+#include "core/data/SharedSession.h"
 #include "movements/WizardParts.h"
 
 #include "values/Formats.h"
@@ -286,7 +287,7 @@ void TFormGeneraMandRevRit::release()
         return;
     m_locked = false;
     QStringList args{GetSessionCode(), S("S")};
-    CallStoredFunction(invoices::VatProc(), kPackage, S("fnGenMandDaNRevRls"), args);
+    CallStoredFunction(SharedProc(), kPackage, S("fnGenMandDaNRevRls"), args);
 }
 
 // The candidates of the criteria, as bound values, in the order chosen.
@@ -411,7 +412,7 @@ bool TFormGeneraMandRevRit::Avanti()
                      EdtDataRevDa->Date().isValid() ? EdtDataRevDa->Date().toString(S("dd/MM/yyyy")) : QString(),
                      EdtDataRevA->Date().isValid() ? EdtDataRevA->Date().toString(S("dd/MM/yyyy")) : QString(),
                      EdtCodTipoRitenuta->GetText().trimmed(), GetSessionCode(), S("S")};
-    if (!CallStoredFunction(invoices::VatProc(), kPackage, S("fnGenMandDaNRevRLkDph"), args))
+    if (!CallStoredFunction(SharedProc(), kPackage, S("fnGenMandDaNRevRLkDph"), args))
         return false;
     m_locked = true;
     BtnSelectAllM->blockSignals(true);
@@ -443,7 +444,7 @@ void TFormGeneraMandRevRit::SelezionaTutti(bool on)
     else
         DBTreeRevRit->clearSelection();
     QStringList args{on ? S("S") : S("N"), GetSessionCode()};
-    CallStoredFunction(invoices::VatProc(), kPackage, S("fnMandDaRevSelRitTuttiUpd"), args);
+    CallStoredFunction(SharedProc(), kPackage, S("fnMandDaRevSelRitTuttiUpd"), args);
 }
 
 bool TFormGeneraMandRevRit::GeneraMandati()
@@ -465,11 +466,11 @@ bool TFormGeneraMandRevRit::GeneraMandati()
     // the tree is the only source of the choice: every flag cleared, then the chosen ones set; a
     // failed mark stops before the generation
     QStringList args{S("N"), GetSessionCode()};
-    bool marked = CallStoredFunction(invoices::VatProc(), kPackage, S("fnMandDaRevSelRitTuttiUpd"), args);
+    bool marked = CallStoredFunction(SharedProc(), kPackage, S("fnMandDaRevSelRitTuttiUpd"), args);
     for (qsizetype i = 0; marked && i < chosen.size(); ++i) {
         const QStringList key = chosen.at(i).split(QLatin1Char('/'));
         args = {key.value(0), key.value(1), S("S"), GetSessionCode()};
-        marked = CallStoredFunction(invoices::VatProc(), kPackage, S("fnMandDaRevSelRitUpd"), args);
+        marked = CallStoredFunction(SharedProc(), kPackage, S("fnMandDaRevSelRitUpd"), args);
     }
     if (!marked) {
         QApplication::restoreOverrideCursor();
@@ -478,7 +479,7 @@ bool TFormGeneraMandRevRit::GeneraMandati()
     }
     forms::ShowWaitFrame(fcStatusBar, 1);
     args = {ChkRaggruppa->isChecked() ? S("S") : S("N"), subject, stamp, GetSessionCode()};
-    const bool generated = CallStoredFunction(invoices::VatProc(), kPackage, S("fnGenMandDaNRev"), args);
+    const bool generated = CallStoredFunction(SharedProc(), kPackage, S("fnGenMandDaNRev"), args);
     QApplication::restoreOverrideCursor();
     bool shown = false;
     if (generated) {
@@ -518,7 +519,7 @@ void TFormGeneraMandRevRit::done(int result)
 
 int TFormGeneraMandRevRit::ShowForm(const QString& caption, const QString&, const QString&)
 {
-    TDMSostImposta dm(invoices::VatSession());
+    TDMSostImposta dm(SharedSession());
     TFormGeneraMandRevRit form(&dm, caption);
     form.Open();
     return form.exec();

@@ -5,6 +5,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "withholding/DMSostImposta.h"
@@ -45,7 +46,7 @@ TFormSostImpPrev::~TFormSostImpPrev() { done(QDialog::Rejected); }
 
 void TFormSostImpPrev::ShowForm(const QString& caption, const QString& user)
 {
-    TDMSostImposta dm(invoices::VatSession());
+    TDMSostImposta dm(SharedSession());
     TFormSostImpPrev form(&dm);
     Run(form, caption, user);
 }

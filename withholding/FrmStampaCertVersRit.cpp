@@ -4,6 +4,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
@@ -38,7 +39,7 @@ TFormStampaCertVersRit::~TFormStampaCertVersRit() { done(QDialog::Rejected); }
 
 void TFormStampaCertVersRit::ShowForm(const QString& caption, const QString& user)
 {
-    TDMSostImposta dm(invoices::VatSession());
+    TDMSostImposta dm(SharedSession());
     TFormStampaCertVersRit form(&dm);
     Run(form, caption, user);
 }

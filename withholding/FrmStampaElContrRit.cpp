@@ -4,6 +4,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "invoices/VatPrintCommon.h"
@@ -60,7 +61,7 @@ TFormStampaElContrRit::~TFormStampaElContrRit() { done(QDialog::Rejected); }
 
 void TFormStampaElContrRit::ShowForm(const QString& caption, const QString& user)
 {
-    TDMSostImposta dm(invoices::VatSession());
+    TDMSostImposta dm(SharedSession());
     TFormStampaElContrRit form(&dm);
     Run(form, caption, user);
 }

@@ -1,10 +1,11 @@
 #include "withholding/FrmStampaLettVersRit.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
@@ -57,7 +58,7 @@ void TFormStampaLettVersRit::ShowForm(const QString& caption, const QString& use
 {
     if (movements::TDMGestGenerale* g = General())
         g->RipristinaQuery();
-    TDMSostImposta dm(invoices::VatSession());
+    TDMSostImposta dm(SharedSession());
     TFormStampaLettVersRit form(&dm);
     Run(form, caption, user);
 }

@@ -7,6 +7,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
@@ -52,7 +53,7 @@ TFormStampaRitPerCred::~TFormStampaRitPerCred() { done(QDialog::Rejected); }
 
 void TFormStampaRitPerCred::ShowForm(const QString& caption, const QString& user)
 {
-    TDMSostImposta dm(invoices::VatSession());
+    TDMSostImposta dm(SharedSession());
     TFormStampaRitPerCred form(&dm);
     Run(form, caption, user);
 }

@@ -1,13 +1,14 @@
 #include "withholding/FrmTipiRitenute.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -15,8 +16,8 @@
 #include "core/table/GridColours.h"
 #include "creditors/FramCredDeb.h"
 #include "invoices/DMIva.h"
-#include "withholding/FormParts.h"
 #include "movements/MovementFormTools.h"
+#include "withholding/FormParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -211,7 +212,7 @@ TFormTipiRitenute::TFormTipiRitenute(invoices::TDMIva* dm, QWidget* parent) : TV
     });
 
     SetEntity(kVat, QStringLiteral("CFTipiRitenute"));
-    SetStoredProc(invoices::VatProc());
+    SetStoredProc(SharedProc());
     SetMainDataSet(dm->CfTipiRitenute);
     SetKeyColumns({L("IDTIPORIT")});
     SetEditsOnlyWhileEditing(true);
@@ -350,11 +351,11 @@ void TFormTipiRitenute::LoadRecord()
     }
     m_loading = true;
     CBTipoRit->setCurrentIndex(int(types->fieldByName(L("FLTIPO"))->asInteger()));
-    EdtCodTipoRitenuta->SetText(table::CurrentFieldText(types, "IDTIPORIT"));
-    EdtDescrTipoRitenuta->SetText(table::CurrentFieldText(types, "DESTIPORIT"));
-    EdtCodTrib->SetText(table::CurrentFieldText(types, "CODTRIB"));
-    DBLKDescrTipoRitenuta->SetLookupValue(table::CurrentFieldText(types, "CODTRIB").trimmed());
-    EdtQuadro->SetText(table::CurrentFieldText(types, "QUADRO770"));
+    EdtCodTipoRitenuta->SetText(table::Field(types, "IDTIPORIT"));
+    EdtDescrTipoRitenuta->SetText(table::Field(types, "DESTIPORIT"));
+    EdtCodTrib->SetText(table::Field(types, "CODTRIB"));
+    DBLKDescrTipoRitenuta->SetLookupValue(table::Field(types, "CODTRIB").trimmed());
+    EdtQuadro->SetText(table::Field(types, "QUADRO770"));
     const std::pair<const char*, controls::TCVCurrencyEdit*> rates[] = {{"PERCASS", EdtPercAss},   {"PERCRIT", EdtPercRit},
                                                                         {"PERCINPS", EdtPercINPS}, {"PERCREG1", EdtPercReg1},
                                                                         {"PERCPROV1", EdtPercProv1}, {"PERCCOM", EdtPercCom}};
@@ -369,15 +370,15 @@ void TFormTipiRitenute::loadLink()
 {
     CFCapRit->close();
     const QString type = Mode() == table::ModeInserimento ? EdtCodTipoRitenuta->GetText().trimmed()
-                                                          : table::CurrentFieldText(m_dm->CfTipiRitenute, "IDTIPORIT");
+                                                          : table::Field(m_dm->CfTipiRitenute, "IDTIPORIT");
     CFCapRit->paramByName(L("IDTIPORIT")).setValue(type.isEmpty() ? QVariant(-1) : QVariant(type.toLongLong()));
     CFCapRit->paramByName(L("ESER")).setValue(Year());
     CFCapRit->open();
     Link l;
     if (!CFCapRit->isEmpty())
-        l = {table::CurrentFieldText(CFCapRit, "IDCAPENTRATA"), table::CurrentFieldText(CFCapRit, "IDCAPSPESA"),
-             table::CurrentFieldText(CFCapRit, "IDCREDDEBS"), table::CurrentFieldText(CFCapRit, "CODCDCENTRATA"),
-             table::CurrentFieldText(CFCapRit, "CODCDCSPESA")};
+        l = { table::Field(CFCapRit, "IDCAPENTRATA"), table::Field(CFCapRit, "IDCAPSPESA"),
+            table::Field(CFCapRit, "IDCREDDEBS"), table::Field(CFCapRit, "CODCDCENTRATA"),
+            table::Field(CFCapRit, "CODCDCSPESA") };
     showLink(l);
 }
 
@@ -389,7 +390,7 @@ void TFormTipiRitenute::showLink(const Link& l)
         edit->SetText(code);
         QString text;
         if (!code.isEmpty() && q->active() && q->locate(L("CODCDC"), code))
-            text = table::CurrentFieldText(q, "DESCDC");
+            text = table::Field(q, "DESCDC");
         name->setText(text);
     };
     centre(CFCdcEntrata, EdtCdCEntrata, LblDesCdCE, l.cdcE);
@@ -408,9 +409,10 @@ void TFormTipiRitenute::SetChapter(bool revenue, const QString& id)
     QString text;
     TCVOraQuery* chapters = m_dm->CfCapitoliPeg;
     if (!id.trimmed().isEmpty() && chapters->active() && chapters->locate(L("IDCAPITOLO"), id.trimmed().toLongLong()))
-        text = QStringLiteral("%1  %2/%3  %4")
-                   .arg(table::CurrentFieldText(chapters, "ESER"), table::CurrentFieldText(chapters, "CAP"),
-                        table::CurrentFieldText(chapters, "ART"), table::ShownText(chapters->findField(L("DESANAGRCAP"))));
+        text
+            = QStringLiteral("%1  %2/%3  %4")
+                  .arg(table::Field(chapters, "ESER"), table::Field(chapters, "CAP"),
+                      table::Field(chapters, "ART"), table::ShownText(chapters->findField(L("DESANAGRCAP"))));
     label->setText(text);
     cdc->close();
     cdc->paramByName(L("IDCAPITOLO")).setValue(id.trimmed().isEmpty() ? QVariant(-1) : QVariant(id.trimmed().toLongLong()));
@@ -426,7 +428,7 @@ void TFormTipiRitenute::chooseChapter(bool revenue)
     par.AddParam(QString(), L("APP"), revenue ? L("E") : L("S"), QStringLiteral("IN"), true);
     par.AddParam(QString(), L("ESER"), QString::number(Year()), QStringLiteral("IN"), true);
     if (table::ShowLookUp(this, par, m_dm->DSCapitoliPeg, Caption(), UserName()))
-        SetChapter(revenue, table::CurrentFieldText(m_dm->CfCapitoliPeg, "IDCAPITOLO"));
+        SetChapter(revenue, table::Field(m_dm->CfCapitoliPeg, "IDCAPITOLO"));
 }
 
 void TFormTipiRitenute::chooseCostCentre(bool revenue)
@@ -435,8 +437,8 @@ void TFormTipiRitenute::chooseCostCentre(bool revenue)
     table::TPar par;
     par.AddParam(QString(), L("IDCAPITOLO"), (revenue ? EdtIDCapE : EdtIDCapS)->GetText().trimmed(), QStringLiteral("IN"), true);
     if (table::ShowLookUp(this, par, revenue ? m_dsCdcE : m_dsCdcS, Caption(), UserName())) {
-        (revenue ? EdtCdCEntrata : EdtCdCSpese)->SetText(table::CurrentFieldText(q, "CODCDC"));
-        (revenue ? LblDesCdCE : LblDesCdCS)->setText(table::CurrentFieldText(q, "DESCDC"));
+        (revenue ? EdtCdCEntrata : EdtCdCSpese)->SetText(table::Field(q, "CODCDC"));
+        (revenue ? LblDesCdCE : LblDesCdCS)->setText(table::Field(q, "DESCDC"));
     }
 }
 
@@ -469,7 +471,7 @@ TFormTipiRitenute::Link TFormTipiRitenute::typedLink() const
 bool TFormTipiRitenute::writeLink(const QString& type, const Link& l)
 {
     QStringList args{type, QString::number(Year()), l.capE, l.capS, l.creditor, l.cdcE, l.cdcS, GetSessionCode()};
-    return CallStoredFunction(invoices::VatProc(), kRit, QStringLiteral("fnCFTipiRitCapPEG"), args);
+    return CallStoredFunction(SharedProc(), kRit, QStringLiteral("fnCFTipiRitCapPEG"), args);
 }
 
 bool TFormTipiRitenute::Conferma()
@@ -523,7 +525,8 @@ void TFormTipiRitenute::DuplicaCapitoli()
     ShowMsgDlg(Caption(), tr("Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell'esercizio %1.").arg(Year()),
                IconWarning, BtnOk);
     QStringList args{QString::number(Year()), GetSessionCode(), QStringLiteral("?")};
-    const bool done = CallStoredFunction(invoices::VatProc(), kRit, QStringLiteral("CFTipiRitCapPEGDuplicaIns"), args);
+    const bool done
+        = CallStoredFunction(SharedProc(), kRit, QStringLiteral("CFTipiRitCapPEGDuplicaIns"), args);
     ShowMsgDlg(Caption(), done ? tr("Duplicazione completata correttamente.") : tr("Duplicazione non eseguita."),
                done ? IconInfo : IconWarning, BtnOk);
 }

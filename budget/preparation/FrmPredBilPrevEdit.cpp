@@ -37,7 +37,10 @@ const QString kOffset = QStringLiteral("#OFFSET"); // the FPV offset in place of
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
-QString Text(TDataSet* d, const QString& field) { return table::CurrentFieldText(d, field.toLatin1().constData()); }
+QString Text(TDataSet* d, const QString& field)
+{
+    return table::Field(d, field.toLatin1().constData());
+}
 
 Amount AmountOf(TDataSet* d, const char* field)
 {

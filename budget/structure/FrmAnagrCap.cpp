@@ -320,7 +320,7 @@ bool TFormAnagrCap::LookUpAccount(bool debit)
     if (!table::ShowLookUp(this, par, m_tabBase->DSContiContabEc, Caption(), UserName()))
         return false;
     // the ledger of the account chosen
-    ledger->SetText(table::CurrentFieldText(m_tabBase->CfContiContabEc, "MASTRO"));
+    ledger->SetText(table::Field(m_tabBase->CfContiContabEc, "MASTRO"));
     account->Validate();
     return true;
 }
@@ -361,15 +361,15 @@ void TFormAnagrCap::LoadRecord()
         ClearEdits();
         return;
     }
-    p.cap->SetText(table::CurrentFieldText(ds, "CAP"));
-    p.art->SetText(table::CurrentFieldText(ds, "ART"));
-    p.des->SetText(table::CurrentFieldText(ds, "DESANAGRCAP"));
-    p.ledgerDebit->SetText(table::CurrentFieldText(ds, "MASTRODARE"));
-    p.accountDebit->SetText(table::CurrentFieldText(ds, "CONTODARE"));
-    p.ledgerCredit->SetText(table::CurrentFieldText(ds, "MASTROAVERE"));
-    p.accountCredit->SetText(table::CurrentFieldText(ds, "CONTOAVERE"));
+    p.cap->SetText(table::Field(ds, "CAP"));
+    p.art->SetText(table::Field(ds, "ART"));
+    p.des->SetText(table::Field(ds, "DESANAGRCAP"));
+    p.ledgerDebit->SetText(table::Field(ds, "MASTRODARE"));
+    p.accountDebit->SetText(table::Field(ds, "CONTODARE"));
+    p.ledgerCredit->SetText(table::Field(ds, "MASTROAVERE"));
+    p.accountCredit->SetText(table::Field(ds, "CONTOAVERE"));
     if (p.fund)
-        p.fund->setChecked(table::CurrentFieldText(ds, "FLFONDOPLUR") == QLatin1String("S"));
+        p.fund->setChecked(table::Field(ds, "FLFONDOPLUR") == QLatin1String("S"));
     // the accounts' descriptions
     for (controls::TCVEdit* a : {p.accountDebit, p.accountCredit}) {
         if (a->GetText().trimmed().isEmpty())
@@ -414,7 +414,7 @@ bool TFormAnagrCap::OwnChecks()
 QStringList TFormAnagrCap::KeyValues() const
 {
     TDataSet* ds = ActivePage().data;
-    return {Side(), table::CurrentFieldText(ds, "CAP"), table::CurrentFieldText(ds, "ART")};
+    return { Side(), table::Field(ds, "CAP"), table::Field(ds, "ART") };
 }
 
 QStringList TFormAnagrCap::values() const

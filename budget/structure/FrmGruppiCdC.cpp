@@ -258,8 +258,8 @@ bool TFormGruppiCdC::Aggiungi()
     EdtCodCdC->SetText(QString());
     if (!table::ShowLookUp(this, par, m_dm->DSCentriCostoRicavo, Caption(), UserName()) || EdtCodCdC->GetText().trimmed().isEmpty())
         return false;
-    QStringList args{EdtCodCdC->GetText().trimmed(), table::CurrentFieldText(m_dm->CFGRUPPICDC, "CODTIPOCDC"),
-                           table::CurrentFieldText(m_dm->CFGRUPPICDC, "CODGRUPPOCDC"), GetSessionCode()};
+    QStringList args { EdtCodCdC->GetText().trimmed(), table::Field(m_dm->CFGRUPPICDC, "CODTIPOCDC"),
+        table::Field(m_dm->CFGRUPPICDC, "CODGRUPPOCDC"), GetSessionCode() };
     if (!CallStoredFunction(StoredProc(), kPkContCDR, QStringLiteral("fnCFCdCTipiCDCIns"), args))
         return false;
     table::RefreshKeepingPosition(m_dm->CFCDCTIPICDCg);
@@ -273,7 +273,8 @@ bool TFormGruppiCdC::Elimina()
         return false;
     if (ShowMsgDlg(Caption(), tr("Sicuro di voler procedere?"), IconInfo, corvan::BtnSi | corvan::BtnNo) != ResultYes)
         return false;
-    QStringList args{table::CurrentFieldText(members, "CODCDC"), table::CurrentFieldText(members, "CODTIPOCDC"), GetSessionCode()};
+    QStringList args { table::Field(members, "CODCDC"), table::Field(members, "CODTIPOCDC"),
+        GetSessionCode() };
     if (!CallStoredFunction(StoredProc(), kPkContCDR, QStringLiteral("fnCFCdCTipiCDCDel"), args))
         return false;
     table::RefreshKeepingPosition(members);

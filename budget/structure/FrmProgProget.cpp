@@ -235,12 +235,12 @@ void TFormProgProget::ProgrammeChanged()
     TCVOraQuery* projects = m_peg->CfProgetti;
     if (!projects->active())
         return;
-    const QString id = table::CurrentFieldText(m_peg->CFProgrammi, "IDPROGRAMMA");
+    const QString id = table::Field(m_peg->CFProgrammi, "IDPROGRAMMA");
     projects->setFiltered(false);
     // no programme: no projects
     projects->setFilter(QStringLiteral("IDPROGRAMMA = %1").arg(id.isEmpty() ? L("-1") : QString::number(id.toLongLong())));
     projects->setFiltered(true);
-    DBNomPrg->setText(table::CurrentFieldText(m_peg->CFProgrammi, "NOMPGM").section(QChar(0x2021), 0, 0));
+    DBNomPrg->setText(table::Field(m_peg->CFProgrammi, "NOMPGM").section(QChar(0x2021), 0, 0));
     if (Mode() != table::ModeInserimento)
         DBIdPrgm->SetText(id);
     if (Page() == 1 && Mode() == table::ModeRicerca)
@@ -304,19 +304,19 @@ void TFormProgProget::LoadRecord()
         return;
     TDataSet* ds = pageData();
     if (Page() == 0) {
-        if (!table::CurrentFieldText(ds, "ESER").isEmpty())
-            EdtEser->setCurrentText(table::CurrentFieldText(ds, "ESER"));
-        EdtNumPgm->SetText(table::CurrentFieldText(ds, "NUMPGM"));
-        EdtNomPgm->SetText(table::CurrentFieldText(ds, "NOMPGM"));
-        MemoPgm->SetMLText(table::CurrentFieldText(ds, "DESCRI"));
-        DBIdPrgm->SetText(table::CurrentFieldText(ds, "IDPROGRAMMA"));
+        if (!table::Field(ds, "ESER").isEmpty())
+            EdtEser->setCurrentText(table::Field(ds, "ESER"));
+        EdtNumPgm->SetText(table::Field(ds, "NUMPGM"));
+        EdtNomPgm->SetText(table::Field(ds, "NOMPGM"));
+        MemoPgm->SetMLText(table::Field(ds, "DESCRI"));
+        DBIdPrgm->SetText(table::Field(ds, "IDPROGRAMMA"));
         return;
     }
-    EdtNumPgt->SetText(table::CurrentFieldText(ds, "NUMPGT"));
-    EdtNomPgt->SetText(table::CurrentFieldText(ds, "NOMPGT"));
-    MemoPgt->SetMLText(table::CurrentFieldText(ds, "DESCRI"));
-    DBIdPrgt->SetText(table::CurrentFieldText(ds, "IDPROGETTO"));
-    DBIdPrgm->SetText(table::CurrentFieldText(m_peg->CFProgrammi, "IDPROGRAMMA"));
+    EdtNumPgt->SetText(table::Field(ds, "NUMPGT"));
+    EdtNomPgt->SetText(table::Field(ds, "NOMPGT"));
+    MemoPgt->SetMLText(table::Field(ds, "DESCRI"));
+    DBIdPrgt->SetText(table::Field(ds, "IDPROGETTO"));
+    DBIdPrgm->SetText(table::Field(m_peg->CFProgrammi, "IDPROGRAMMA"));
 }
 
 void TFormProgProget::ClearEdits()
@@ -336,8 +336,8 @@ void TFormProgProget::ClearEdits()
 QStringList TFormProgProget::KeyValues() const
 {
     TDataSet* ds = pageData();
-    return {kind(), Page() == 1 ? table::CurrentFieldText(ds, "IDPROGETTO") : QString(),
-            Page() == 1 ? table::CurrentFieldText(ds, "IDPROGRAMMA") : table::CurrentFieldText(ds, "IDPROGRAMMA")};
+    return { kind(), Page() == 1 ? table::Field(ds, "IDPROGETTO") : QString(),
+        Page() == 1 ? table::Field(ds, "IDPROGRAMMA") : table::Field(ds, "IDPROGRAMMA") };
 }
 
 QStringList TFormProgProget::InsArgs() const

@@ -202,9 +202,9 @@ void TFormStampaAnagraficaCap::Reset()
     auto edge = [](TDataSet* ds, bool last, controls::TCVEdit* a, const char* fa, controls::TCVEdit* b, const char* fb, QLabel* l,
                    const char* fl) {
         last ? ds->last() : ds->first();
-        a->SetText(table::CurrentFieldText(ds, fa));
-        b->SetText(table::CurrentFieldText(ds, fb));
-        l->setText(table::CurrentFieldText(ds, fl).section(QChar(0x2021), 0, 0));
+        a->SetText(table::Field(ds, fa));
+        b->SetText(table::Field(ds, fb));
+        l->setText(table::Field(ds, fl).section(QChar(0x2021), 0, 0));
     };
     if (kind == 0) {
         if (side.isEmpty()) {

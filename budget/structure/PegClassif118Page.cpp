@@ -10,6 +10,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -26,11 +27,9 @@ namespace corvan::budget {
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-QString Field(TDataSet* ds, const char* name)
+QString L(const char* s)
 {
-    TField* f = ds && ds->active() && !ds->isEmpty() ? ds->findField(L(name)) : nullptr;
-    return f ? f->asString().trimmed() : QString();
+    return QString::fromUtf8(s);
 }
 // The first language version of a joined multi-language value.
 QString FirstVersion(const QString& v) { return v.section(QChar(0x2021), 0, 0); }
@@ -109,7 +108,7 @@ struct TPegClassif118Page::Impl {
                 found = ds->locate(L("CODICE"), code.toLongLong());
         }
         const QSignalBlocker block(combo);
-        combo->SetLookupValue(found ? Field(ds, "ID") : QString());
+        combo->SetLookupValue(found ? table::TrimmedField(ds, "ID") : QString());
     }
     // The unit whose four level codes are these; a level the unit lacks counts as 0.
     QString findUnit(const QStringList& codes)
@@ -182,9 +181,9 @@ struct TPegClassif118Page::Impl {
         setText(EdtUEB118Copy, EdtUEB118->GetText().trimmed());
         unitCopyChanged();
         TCVOraQuery* u = tab->UEB118;
-        LbUEB118->setText(u->active() && Field(u, "UEB118") == EdtUEB118->GetText().trimmed()
-                              ? FirstVersion(Field(u, expenditure() ? "DES4" : "DES3"))
-                              : QString());
+        LbUEB118->setText(u->active() && table::TrimmedField(u, "UEB118") == EdtUEB118->GetText().trimmed()
+                ? FirstVersion(table::TrimmedField(u, expenditure() ? "DES4" : "DES3"))
+                : QString());
     }
     bool revenueFourthLevel() const
     {
@@ -253,7 +252,7 @@ struct TPegClassif118Page::Impl {
         else if (n == 4)
             setText(EdtLiv5, QString());
         else
-            setText(EdtPFin, found ? Field(list, "CODESTESO") : QString());
+            setText(EdtPFin, found ? table::TrimmedField(list, "CODESTESO") : QString());
     }
 };
 
@@ -537,34 +536,36 @@ void TPegClassif118Page::LoadChapter()
     if (!c->active() || c->isEmpty())
         return;
     d->loading = true;
-    const QString side = Field(c, "APP");
-    d->LbCapCopy->setText(Field(c, "CAP") + L("/") + Field(c, "ART") + L(" - ") + FirstVersion(Field(c, "DESANAGRCAP")));
+    const QString side = table::TrimmedField(c, "APP");
+    d->LbCapCopy->setText(table::TrimmedField(c, "CAP") + L("/") + table::TrimmedField(c, "ART") + L(" - ")
+        + FirstVersion(table::TrimmedField(c, "DESANAGRCAP")));
     d->LbCapCopy2->setText(d->LbCapCopy->text());
-    d->LbUEBCopy->setText(Field(c, "UEB") + L(" - ") + FirstVersion(Field(c, "DESUEB")));
+    d->LbUEBCopy->setText(
+        table::TrimmedField(c, "UEB") + L(" - ") + FirstVersion(table::TrimmedField(c, "DESUEB")));
     d->LbUEBCopy2->setText(d->LbUEBCopy->text());
     SetClassificationCaptions(side);
-    d->CBFondiPlurV->setChecked(Field(c, "FLFONDOPLUR") == L("S"));
-    d->CBFondiPlurV2->setChecked(Field(c, "FLFONDOPLUR") == L("S"));
-    d->CBCopFplur->setChecked(Field(c, "FLCOPFPLUR") == L("S"));
-    d->CBEntrNoRicor->setChecked(Field(c, "FLENTRNORICOR") == L("S"));
-    Impl::setText(d->EditCodMissTit, Field(c, "CODICE1"));
-    Impl::setText(d->EditCodProgrTipolog, Field(c, "CODICE2"));
-    Impl::setText(d->EditCodTitCat, Field(c, "CODICE3"));
+    d->CBFondiPlurV->setChecked(table::TrimmedField(c, "FLFONDOPLUR") == L("S"));
+    d->CBFondiPlurV2->setChecked(table::TrimmedField(c, "FLFONDOPLUR") == L("S"));
+    d->CBCopFplur->setChecked(table::TrimmedField(c, "FLCOPFPLUR") == L("S"));
+    d->CBEntrNoRicor->setChecked(table::TrimmedField(c, "FLENTRNORICOR") == L("S"));
+    Impl::setText(d->EditCodMissTit, table::TrimmedField(c, "CODICE1"));
+    Impl::setText(d->EditCodProgrTipolog, table::TrimmedField(c, "CODICE2"));
+    Impl::setText(d->EditCodTitCat, table::TrimmedField(c, "CODICE3"));
     if (d->expenditure())
-        Impl::setText(d->EditCodMacr, Field(c, "CODICE4"));
-    Impl::setText(d->EdtUEB118, Field(c, "UEB118"));
+        Impl::setText(d->EditCodMacr, table::TrimmedField(c, "CODICE4"));
+    Impl::setText(d->EdtUEB118, table::TrimmedField(c, "UEB118"));
     d->unitChanged();
     if (d->expenditure()) {
-        Impl::setText(d->EdtLiv3, Field(c, "CODPFLIV3"));
-        Impl::setText(d->EdtLiv4, Field(c, "CODPFLIV4"));
+        Impl::setText(d->EdtLiv3, table::TrimmedField(c, "CODPFLIV3"));
+        Impl::setText(d->EdtLiv4, table::TrimmedField(c, "CODPFLIV4"));
     } else {
         Impl::setText(d->EdtLiv3, QString());
-        Impl::setText(d->EdtLiv4, d->revenueFourthLevel() ? Field(c, "CODPFLIV4") : QString());
+        Impl::setText(d->EdtLiv4, d->revenueFourthLevel() ? table::TrimmedField(c, "CODPFLIV4") : QString());
     }
-    Impl::setText(d->EdtLiv5, Field(c, "CODPFLIV5"));
-    Impl::setText(d->EdtPFin, Field(c, "CODESTESO"));
+    Impl::setText(d->EdtLiv5, table::TrimmedField(c, "CODPFLIV5"));
+    Impl::setText(d->EdtPFin, table::TrimmedField(c, "CODESTESO"));
     if (d->expenditure())
-        Impl::setText(d->EditCodCofog, Field(c, "SIGLACOFOG"));
+        Impl::setText(d->EditCodCofog, table::TrimmedField(c, "SIGLACOFOG"));
     d->loading = false;
 }
 
@@ -574,14 +575,14 @@ QString TPegClassif118Page::idDesPFin() const
 {
     if (d->EdtPFin->GetText().trimmed().isEmpty())
         return {};
-    return Field(d->planList(5), "IDDESPFIN");
+    return table::TrimmedField(d->planList(5), "IDDESPFIN");
 }
 
 QString TPegClassif118Page::idCofog() const
 {
     if (d->EditCodCofog->GetText().trimmed().isEmpty())
         return {};
-    return Field(d->tab->Cofog, "IDCOFOG");
+    return table::TrimmedField(d->tab->Cofog, "IDCOFOG");
 }
 
 bool TPegClassif118Page::copFplur() const { return d->CBCopFplur->isChecked(); }

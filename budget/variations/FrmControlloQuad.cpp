@@ -9,7 +9,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QEvent>
@@ -47,7 +47,7 @@ TFormControlloQuad::TFormControlloQuad(QWidget* parent) : QDialog(parent)
     const auto tree = [&](QLabel*& title, const char* caption, const char* name, TCVDBTreeView*& view) {
         title = TrCaption(new QLabel(this), caption, tr);
         root->addWidget(title);
-        view = movements::dialogs::Named(new TCVDBTreeView(this), name);
+        view = table::Named(new TCVDBTreeView(this), name);
         root->addWidget(view, 1);
     };
     tree(LblQuadratura, QT_TR_NOOP("Quadratura "), "TreeQuadratura", TreeQuadratura);

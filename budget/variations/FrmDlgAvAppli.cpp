@@ -7,7 +7,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -71,7 +71,7 @@ void TFormDlgAvAppli::Prepare()
         q->close();
         q->open();
         for (q->first(); !q->eof() && applied.size() < SurplusTypes; q->next())
-            applied << movements::dialogs::AmountOf(q, "APPLI").toWireText();
+            applied << table::AmountOf(q, "APPLI").toWireText();
         q->close();
     }
     while (applied.size() < SurplusTypes)

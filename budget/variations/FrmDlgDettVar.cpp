@@ -7,7 +7,6 @@
 #include "budget/variations/FrmVariazioni.h"
 #include "budget/variations/VariationDialogParts.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -18,10 +17,11 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
+#include "values/TextHelpers.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -33,9 +33,9 @@
 
 namespace corvan::budget {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Shown;
+using table::AmountOf;
+using table::Field;
+using table::Shown;
 
 namespace {
 
@@ -74,10 +74,11 @@ TFormDlgDettVar::TFormDlgDettVar(QWidget* parent) : QDialog(parent)
         QLabel* TFormDlgDettVar::*label;
     };
     const auto summary = [&](QGroupBox*& panel, const char* name, std::initializer_list<SummaryRow> lines) {
-        panel = movements::dialogs::Named(new QGroupBox(this), name);
+        panel = table::Named(new QGroupBox(this), name);
         auto* layout = new QFormLayout(panel);
         for (const SummaryRow& line : lines)
-            layout->addRow(Caption(panel, line.caption, tr), this->*line.label = movements::dialogs::NewLabel(panel, line.name));
+            layout->addRow(
+                Caption(panel, line.caption, tr), this->*line.label = table::NewLabel(panel, line.name));
         root->addWidget(panel);
     };
     using D = TFormDlgDettVar;
@@ -96,7 +97,8 @@ TFormDlgDettVar::TFormDlgDettVar(QWidget* parent) : QDialog(parent)
              {QT_TR_NOOP("Aum."), "LblAumBil", &D::LblAumBil},
              {QT_TR_NOOP("Dim."), "LblDimBil", &D::LblDimBil}});
 
-    RGApp = TrCaption(movements::dialogs::Named(new controls::TCVRadioGroup(this), "RGApp"), QT_TR_NOOP("Appartenenza"), tr);
+    RGApp
+        = TrCaption(table::Named(new controls::TCVRadioGroup(this), "RGApp"), QT_TR_NOOP("Appartenenza"), tr);
     RGApp->Values = {L("E"), L("S")};
     RGApp->SetColumns(2);
     root->addWidget(RGApp);
@@ -104,17 +106,17 @@ TFormDlgDettVar::TFormDlgDettVar(QWidget* parent) : QDialog(parent)
     FramCapArt = new TFramCapArt(BudgetSession(), BudgetProc(), this);
     root->addWidget(FramCapArt);
 
-    PnlCdc = movements::dialogs::Named(new QWidget(this), "PnlCdc");
+    PnlCdc = table::Named(new QWidget(this), "PnlCdc");
     auto* cdc = new QFormLayout(PnlCdc);
-    LkCdc = movements::dialogs::Combo(PnlCdc, "LkCdc", shared ? shared->DSCentroCostoRicavo : nullptr, "CODCDC", {});
+    LkCdc = table::Combo(PnlCdc, "LkCdc", shared ? shared->DSCentroCostoRicavo : nullptr, "CODCDC", {});
     LkCdc->SetMultiLanguage(true);
     cdc->addRow(Caption(PnlCdc, QT_TR_NOOP("Centro Costo Ric."), tr), LkCdc);
     root->addWidget(PnlCdc);
 
-    PnlPrg = movements::dialogs::Named(new QWidget(this), "PnlPrg");
+    PnlPrg = table::Named(new QWidget(this), "PnlPrg");
     auto* prg = new QFormLayout(PnlPrg);
-    LkPrgm = movements::dialogs::Combo(PnlPrg, "LkPrgm", m_dm ? m_dm->DSProgrammi : nullptr, "IDPROGRAMMA", {});
-    LkPrgt = movements::dialogs::Combo(PnlPrg, "LkPrgt", m_dm ? m_dm->DSProgetti : nullptr, "IDPROGETTO", {});
+    LkPrgm = table::Combo(PnlPrg, "LkPrgm", m_dm ? m_dm->DSProgrammi : nullptr, "IDPROGRAMMA", {});
+    LkPrgt = table::Combo(PnlPrg, "LkPrgt", m_dm ? m_dm->DSProgetti : nullptr, "IDPROGETTO", {});
     for (controls::TCVDBLookupCombo* c : {LkPrgm, LkPrgt})
         c->SetMultiLanguage(true);
     prg->addRow(Caption(PnlPrg, QT_TR_NOOP("Programma"), tr), LkPrgm);
@@ -129,19 +131,20 @@ TFormDlgDettVar::TFormDlgDettVar(QWidget* parent) : QDialog(parent)
     amounts->addRow(Caption(this, QT_TR_NOOP("Importo destinato"), tr), EdtImpDest = AmountEdit(this, "EdtImpDest", true));
     root->addLayout(amounts);
 
-    GrpCassa = TrCaption(movements::dialogs::Named(new QGroupBox(this), "GrpCassa"), QT_TR_NOOP(" Cassa "), tr);
+    GrpCassa = TrCaption(table::Named(new QGroupBox(this), "GrpCassa"), QT_TR_NOOP(" Cassa "), tr);
     auto* cash = new QFormLayout(GrpCassa);
     cash->addRow(Caption(GrpCassa, QT_TR_NOOP("Assestato"), tr), EdtAssestatoCassa = AmountEdit(GrpCassa, "EdtAssestatoCassa", true));
     cash->addRow(Caption(GrpCassa, QT_TR_NOOP("Aumento"), tr), VarAumCassa = AmountEdit(GrpCassa, "VarAumCassa"));
     cash->addRow(Caption(GrpCassa, QT_TR_NOOP("Diminuzione"), tr), VarDimCassa = AmountEdit(GrpCassa, "VarDimCassa"));
     root->addWidget(GrpCassa);
 
-    PnlAvanzo = movements::dialogs::Named(new QWidget(this), "PnlAvanzo");
+    PnlAvanzo = table::Named(new QWidget(this), "PnlAvanzo");
     auto* surplus = new QHBoxLayout(PnlAvanzo);
     surplus->setContentsMargins(0, 0, 0, 0);
     surplus->addWidget(Caption(PnlAvanzo, QT_TR_NOOP("Avanzo/Disavanzo da applicare"), tr));
     surplus->addWidget(EdtAvanzo = AmountEdit(PnlAvanzo, "EdtAvanzo", true));
-    BtnApplicaAvanzo = movements::dialogs::Named(TrCaption(new QPushButton(PnlAvanzo), QT_TR_NOOP("Applica avanzo"), tr), "BtnApplicaAvanzo");
+    BtnApplicaAvanzo = table::Named(
+        TrCaption(new QPushButton(PnlAvanzo), QT_TR_NOOP("Applica avanzo"), tr), "BtnApplicaAvanzo");
     BtnApplicaAvanzo->setAutoDefault(false);
     surplus->addWidget(BtnApplicaAvanzo);
     root->addWidget(PnlAvanzo);

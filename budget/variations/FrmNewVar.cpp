@@ -17,9 +17,9 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
 
@@ -33,7 +33,7 @@
 
 namespace corvan::budget {
 
-using movements::dialogs::Field;
+using table::Field;
 
 namespace {
 
@@ -209,7 +209,7 @@ void TFormNewVar::connectControls()
     EdtDtaProp->installEventFilter(this);
     EdtDtaPropBil->installEventFilter(this);
     connect(RGApp, &controls::TCVRadioGroup::OnChange, this, [this] { RGAppChange(); });
-    movements::dialogs::MirrorCodeAndCombo(this, EdtUEB, LkpUeb, m_syncing, [this] { AbilitaPulsanti(); });
+    table::MirrorCodeAndCombo(this, EdtUEB, LkpUeb, m_syncing, [this] { AbilitaPulsanti(); });
     connect(LblAttoPEG, &QPushButton::clicked, this, [this] { LblAttoPEGClick(); });
     connect(LblDelibBil, &QPushButton::clicked, this, [this] { LblDelibBilClick(); });
     connect(LblDeterBil, &QPushButton::clicked, this, [this] { LblDeterBilClick(); });
@@ -417,7 +417,7 @@ void TFormNewVar::showAct(controls::TCVEdit* id, controls::TCVMemo* memo)
     if (act.isEmpty() || !g)
         return;
     try {
-        movements::dialogs::OpenIfClosed(g->CfAtti);
+        table::OpenIfClosed(g->CfAtti);
         if (g->CfAtti->locate(L("IDATTO"), act, LocateCaseInsensitive))
             memo->SetMLText(Field(g->CfAtti, "DESESTESA"));
     } catch (const EDatabaseError& e) {

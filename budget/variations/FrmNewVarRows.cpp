@@ -8,9 +8,7 @@
 #include "budget/variations/FrmAvanzoVar.h"
 #include "budget/variations/FrmVariazioni.h"
 #include "budget/variations/VariationDialogParts.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -19,10 +17,12 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -33,13 +33,13 @@
 
 namespace corvan::budget {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Shown;
 using movements::form::HasRows;
+using table::AmountOf;
+using table::Field;
 using table::ModeInserimento;
 using table::ModeModifica;
 using table::ModeRicerca;
+using table::Shown;
 
 namespace {
 
@@ -203,7 +203,7 @@ void TFormNewVar::filterRows()
     try {
         d->FiltraRighe(Budget(), headerYear(), headerNumber());
         for (int sub = SubCapitoli; sub <= SubProgrammi; ++sub)
-            movements::dialogs::OpenIfClosed(SubPageRows(sub));
+            table::OpenIfClosed(SubPageRows(sub));
     } catch (const EDatabaseError& e) {
         ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
     }
@@ -675,7 +675,7 @@ void TFormNewVar::detailAssestato(int sub)
         if (!LocateRow(d->CfCapitoliPegDes, L("IDCAPITOLO"), chapterOfFrame()))
             return;
         TCVOraQuery* share = sub == SubCentriCosto ? d->CfPEGCdc : d->CfPEGPrg;
-        movements::dialogs::OpenIfClosed(share);
+        table::OpenIfClosed(share);
         if (LocateRow(share, sub == SubCentriCosto ? L("CODCDC") : L("IDPROGETTO"), chosen))
             s.LblAssestato->setText(Currency(share, sub == SubCentriCosto ? "IMPSTA" : "STANZINI"));
     } catch (const EDatabaseError& e) {

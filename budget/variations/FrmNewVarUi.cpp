@@ -5,7 +5,6 @@
 #include "budget/structure/FramCapArt.h"
 #include "budget/variations/DMVariazioni.h"
 #include "budget/variations/VariationDialogParts.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -13,11 +12,12 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/GridColours.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
 
@@ -36,8 +36,8 @@
 
 namespace corvan::budget {
 
-using movements::dialogs::NewLabel;
-using movements::dialogs::Named;
+using table::Named;
+using table::NewLabel;
 
 namespace {
 
@@ -212,7 +212,7 @@ QWidget* TFormNewVar::buildHeaderPage()
     EdtUEB->setFixedWidth(EditWidthFor(EdtUEB, WidestUnitCode));
     gp->addWidget(EdtUEB, 5, 1);
     TDMVariazioni* d = dm();
-    LkpUeb = movements::dialogs::Combo(GBVarPEG, "LkpUeb", d ? d->DSUeb : nullptr, "UEB", {});
+    LkpUeb = table::Combo(GBVarPEG, "LkpUeb", d ? d->DSUeb : nullptr, "UEB", {});
     LkpUeb->SetMultiLanguage(true);
     LkpUeb->SetMandatory(true);
     EdtUEB->SetLookupSource(d ? d->DSUeb : nullptr);
@@ -494,14 +494,17 @@ QWidget* TFormNewVar::buildDetailSub(RowsPage& r, int sub, bool budget)
     int dr = 0;
     if (cdc) {
         movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-        s.Lk1 = movements::dialogs::Combo(s.Tab, budget ? "LkCdCBil" : "LkCdc", g ? g->DSCentroCostoRicavo : nullptr, "CODCDC", {});
+        s.Lk1 = table::Combo(
+            s.Tab, budget ? "LkCdCBil" : "LkCdc", g ? g->DSCentroCostoRicavo : nullptr, "CODCDC", {});
         s.Lk1->SetMultiLanguage(true);
         detail->addWidget(Caption(s.Tab, QT_TR_NOOP("Centro di Costo")), dr, 0);
         detail->addWidget(s.Lk1, dr++, 1);
     } else {
-        s.Lk1 = movements::dialogs::Combo(s.Tab, budget ? "LkPrgmBil" : "LkPrgm", d ? d->DSProgrammi : nullptr, "IDPROGRAMMA", {});
+        s.Lk1 = table::Combo(
+            s.Tab, budget ? "LkPrgmBil" : "LkPrgm", d ? d->DSProgrammi : nullptr, "IDPROGRAMMA", {});
         s.Lk1->SetMultiLanguage(true);
-        s.Lk2 = movements::dialogs::Combo(s.Tab, budget ? "LkPrgtBil" : "LkPrgt", d ? d->DSProgetti : nullptr, "IDPROGETTO", {});
+        s.Lk2 = table::Combo(
+            s.Tab, budget ? "LkPrgtBil" : "LkPrgt", d ? d->DSProgetti : nullptr, "IDPROGETTO", {});
         s.Lk2->SetMultiLanguage(true);
         detail->addWidget(Caption(s.Tab, QT_TR_NOOP("Programma")), dr, 0);
         detail->addWidget(s.Lk1, dr++, 1);

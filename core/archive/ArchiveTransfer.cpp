@@ -1,7 +1,7 @@
 #include "core/archive/ArchiveTransfer.h"
 
-#include "core/base/PrivateFiles.h"
 #include "database/engine/Sql.h"
+#include "values/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,6 +7,11 @@
 
 namespace corvan::forms {
 
+namespace
+{
+SaveFileChooser g_chooser;
+}
+
 QString SaveDialogFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -27,6 +32,22 @@ QString AskSaveFileName(QWidget* parent, const SaveFileRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+SaveFileChooser SetSaveFileChooser(SaveFileChooser chooser)
+{
+    SaveFileChooser old = std::move(g_chooser);
+    g_chooser = std::move(chooser);
+    return old;
+}
+
+QString ChooseSaveFile(
+    QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)
+{
+    if (g_chooser)
+        return g_chooser(parent, caption, proposed, filter);
+    // the overwrite question is the form's own
+    return AskSaveFileName(parent, { caption, proposed, filter, QString(), false });
 }
 
 } // namespace corvan::forms

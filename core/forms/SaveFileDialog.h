@@ -3,6 +3,7 @@
 // documents folder with the proposed name filled in, whatever the folder the program was started from.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -22,5 +23,13 @@ struct SaveFileRequest {
 
 // The path chosen, "" when cancelled.
 QString AskSaveFileName(QWidget* parent, const SaveFileRequest& request);
+
+// The file a save dialog gives (empty when cancelled), `proposed` its name in the user's documents folder;
+// the form asks itself before replacing a file. Tests install their own chooser. Returns the one replaced.
+using SaveFileChooser = std::function<QString(
+    QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)>;
+SaveFileChooser SetSaveFileChooser(SaveFileChooser chooser);
+QString ChooseSaveFile(
+    QWidget* parent, const QString& caption, const QString& proposed, const QString& filter);
 
 } // namespace corvan::forms

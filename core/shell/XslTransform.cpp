@@ -1,6 +1,6 @@
 #include "core/shell/XslTransform.h"
 
-#include "core/base/PrivateFiles.h"
+#include "values/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "core/table/Sylk.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
-#include "values/MultiLang.h"
-#include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "values/MultiLang.h"
+#include "values/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QAbstractItemModel>
@@ -34,12 +34,17 @@ QString AppendAndCondition(const QString& a, const QString& b)
     return a + QStringLiteral(" and ") + b;
 }
 
-QString CurrentFieldText(TDataSet* dataSet, const char* field)
+QString Field(TDataSet* dataSet, const char* field)
 {
     if (!dataSet || !dataSet->active() || dataSet->isEmpty())
         return {};
     TField* f = dataSet->findField(QString::fromLatin1(field));
     return f ? f->asString() : QString();
+}
+
+QString TrimmedField(TDataSet* dataSet, const char* field)
+{
+    return Field(dataSet, field).trimmed();
 }
 
 QString ShownText(const TField* field)

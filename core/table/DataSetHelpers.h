@@ -29,8 +29,11 @@ bool OpenSafe(TDataSet* dataSet, const QString& caption);
 // Re-reads an open data set keeping its row; a failure is shown under `caption`. Nothing when closed.
 void RefreshKeep(TDataSet* dataSet, const QString& caption);
 
-// The text of a field of the current row; empty when the data set is closed or empty, or has no such field.
-QString CurrentFieldText(TDataSet* dataSet, const char* field);
+// The text of a field of the current row; empty when the data set is closed or empty, or has no such
+// field, or holds no value.
+QString Field(TDataSet* dataSet, const char* field);
+// The same without the blanks around it, as codes are compared.
+QString TrimmedField(TDataSet* dataSet, const char* field);
 
 // What a label shows of a field of the current row: a text kept in several languages in the session's
 // language, never with its separator; any other value as stored. Empty without a field.

@@ -146,8 +146,8 @@ bool TRowCorrectionForm::BloccaRiga()
 {
     const int page = PageIndex();
     TDataSet* row = PageQuery(page);
-    return HasRows(row) && pageAllowsModifica(page) &&
-           m_lock.Lock(page, entityOf(page), rowKeys(page), CurrentFieldText(row, "TMSLOCK"), FormCaption);
+    return HasRows(row) && pageAllowsModifica(page)
+        && m_lock.Lock(page, entityOf(page), rowKeys(page), Field(row, "TMSLOCK"), FormCaption);
 }
 
 bool TRowCorrectionForm::RilasciaRiga() { return m_lock.Release(); }
@@ -197,7 +197,7 @@ void TRowCorrectionForm::ConfermaActExecute()
     if (FormMode != kModifica)
         return;
     TCVOraQuery* rows = PageQuery(m_lock.Tag());
-    const QString id = CurrentFieldText(rows, "ID");
+    const QString id = Field(rows, "ID");
     forms::ShowWaitFrame(waitBar(), forms::WaitWorking);
     const bool written = AggiornaRiga();
     if (written) {

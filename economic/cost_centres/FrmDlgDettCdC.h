@@ -4,7 +4,7 @@
 // chooses, with "Chiudi" and, on the own centres' amounts, a drop-down calculator. Everything is
 // stored by the frame's own calls; closing drops what was not confirmed.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QTabWidget;
 
@@ -18,7 +18,8 @@ namespace corvan::economic {
 class TFrameDettCdCCORVAN;
 class TFrameDettCdCZORAK;
 
-class TFormDlgDettCdC : public movements::TAttributeDialog {
+class TFormDlgDettCdC : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // ownCentres: the body's own centres, else the sibling product's; kind 0 commitment detail,

@@ -2,13 +2,14 @@
 // TFormLKAzioni: the sibling product's objectives of a year ("OG"), each with its actions; one
 // centre's only when a centre is given.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QTreeWidget;
 
 namespace corvan::economic {
 
-class TFormLKAzioni : public movements::TAttributeDialog {
+class TFormLKAzioni : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // 1 with the action's id and title, or 2.

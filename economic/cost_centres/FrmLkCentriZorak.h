@@ -4,8 +4,8 @@
 // the movement's own split; TFormLkCentriCorvan: the body's own centres, narrowed to those the
 // management plan gives the movement's chapter; TFormLKAzioni (FrmLkAzioni.h) the actions.
 
+#include "core/forms/AttributeDialog.h"
 #include "economic/cost_centres/CentreTree.h"
-#include "movements/AttributeDialog.h"
 
 class QCheckBox;
 class QTreeWidget;
@@ -15,7 +15,8 @@ namespace corvan::economic {
 
 class TCentreSearch;
 
-class TFormLkCentriZorak : public movements::TAttributeDialog {
+class TFormLkCentriZorak : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // `splitId`: the movement's sibling split header (may be empty). 1 and the centre chosen, or 2.
@@ -44,7 +45,8 @@ private:
     TTree m_tree;
 };
 
-class TFormLkCentriCorvan : public movements::TAttributeDialog {
+class TFormLkCentriCorvan : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
     // `splitId`: the movement's own split header (may be empty). 1 with code and description, or 2.

@@ -12,6 +12,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/AttributeDialog.h"
 #include "core/main/FrmDMMain.h"
 #include "database/economic/journal/JournalDatabase.h"
 #include "database/engine/Call.h"
@@ -24,7 +25,6 @@
 #include "economic/AccountChoice.h"
 #include "economic/DMEconomica.h"
 #include "economic/FrmGestPrimaNota.h"
-#include "movements/AttributeDialog.h"
 #include "movements/DMGestGenerale.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
@@ -68,7 +68,7 @@ protected:
         for (int year : {2023, 2024, 2025})
             if (value(S("SELECT COUNT(*) FROM VWFRMESERPEG WHERE ESER = ?"), {year}) == S("0"))
                 exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART) VALUES (?, ?, 'S', 9999, 1)"), {90000 + year, year});
-        movements::TAttributeDialog::SetDriver([this](movements::TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([this](forms::TAttributeDialog& d) {
             const auto it = drivers.find(d.objectName());
             EXPECT_NE(it, drivers.end()) << "no script for " << d.objectName().toStdString();
             return it == drivers.end() ? 2 : it.value()(d);
@@ -76,7 +76,7 @@ protected:
     }
     void TearDown() override
     {
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         form.reset();
         dm.reset();
         DMMain = nullptr;
@@ -179,7 +179,7 @@ protected:
     std::unique_ptr<TDMEconomica> dm;
     std::unique_ptr<TFormGestPrimaNota> form;
     corvan::testing::ScriptedResponder boxes;
-    QHash<QString, std::function<int(movements::TAttributeDialog&)>> drivers;
+    QHash<QString, std::function<int(forms::TAttributeDialog&)>> drivers;
 };
 
 } // namespace corvan::economic::testing

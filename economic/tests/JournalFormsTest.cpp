@@ -31,7 +31,7 @@ protected:
     // The wizard scripted step by step; the result it closed with.
     void wizard(std::function<void(TFormDlgPrimaNota&)> steps)
     {
-        drivers[S("FormDlgPrimaNota")] = [steps](movements::TAttributeDialog& d) {
+        drivers[S("FormDlgPrimaNota")] = [steps](forms::TAttributeDialog& d) {
             auto& w = static_cast<TFormDlgPrimaNota&>(d);
             steps(w);
             return w.result();
@@ -40,7 +40,7 @@ protected:
     // Lines typed into the line dialog one after the other ("D:E1:10:100,00"), then "Esci".
     void typedLines(const QStringList& typed)
     {
-        drivers[S("FormDlgDettPrimaNota")] = [typed](movements::TAttributeDialog& d) {
+        drivers[S("FormDlgDettPrimaNota")] = [typed](forms::TAttributeDialog& d) {
             auto& l = static_cast<TFormDlgDettPrimaNota&>(d);
             for (const QString& t : typed) {
                 const QStringList p = t.split(QLatin1Char(':'));
@@ -302,7 +302,7 @@ TEST_F(JournalFormsTest, AnEconomicLineIsSplitOverThreeCentresAndNotReducedBelow
     ASSERT_EQ(f->Mode(), S("MODIFICA"));
     EXPECT_TRUE(f->PCCentri->isVisible() || !f->isVisible());
     ASSERT_TRUE(f->FramePNotaCdC1->BtnScomponi->isEnabled());
-    drivers[S("FormDlgPNotCdC")] = [](movements::TAttributeDialog& d) {
+    drivers[S("FormDlgPNotCdC")] = [](forms::TAttributeDialog& d) {
         auto& s = static_cast<TFormDlgPNotCdC&>(d);
         EXPECT_FALSE(s.BtnConferma->isEnabled());
         s.SpinDettagli->setValue(3);
@@ -322,7 +322,7 @@ TEST_F(JournalFormsTest, AnEconomicLineIsSplitOverThreeCentresAndNotReducedBelow
     EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(IMPORTO) AS VARCHAR(12)) FROM CEPRINOTCDC")), S("3 90000"));
     EXPECT_EQ(f->FramePNotaCdC1->LblTotale->text(), FormatCurrency(Amount::fromCents(90000)));
 
-    drivers[S("FormDlgDettPrimaNota")] = [](movements::TAttributeDialog& d) {
+    drivers[S("FormDlgDettPrimaNota")] = [](forms::TAttributeDialog& d) {
         auto& l = static_cast<TFormDlgDettPrimaNota&>(d);
         EXPECT_EQ(l.Conti->Ledger(), S("E1"));
         l.EdtImporto->SetText(S("899,99"));
@@ -356,7 +356,7 @@ TEST_F(JournalFormsTest, TheLineDialogChangingALineKeepsItsStatusBarOneLineHigh)
         ASSERT_EQ(f->Mode(), S("MODIFICA")) << c.line;
         int barHeight = 0, barHint = 0, panels = 0, tallPanels = 0;
         bool centresShown = false;
-        drivers[S("FormDlgDettPrimaNota")] = [&](movements::TAttributeDialog& d) {
+        drivers[S("FormDlgDettPrimaNota")] = [&](forms::TAttributeDialog& d) {
             auto& l = static_cast<TFormDlgDettPrimaNota&>(d);
             l.show();
             QApplication::processEvents();
@@ -517,7 +517,7 @@ TEST_F(JournalFormsTest, TheCompetenceDatesGoThroughTheFunctionOfTheirKind)
             db::TakeLock(sql, S(k.table), db::LockKey({7701}), body->sessionCode(),
                          sql.scalar(S("SELECT TMSLOCK FROM %1 WHERE %2 = 7701").arg(S(k.table), S(k.key))).toString());
         });
-        drivers[S("FormDlgDateEC")] = [](movements::TAttributeDialog& d) {
+        drivers[S("FormDlgDateEC")] = [](forms::TAttributeDialog& d) {
             auto& e = static_cast<TFormDlgDateEC&>(d);
             e.EdtDataInizio->SetText(S("01/01/2025"));
             e.EdtDataFine->SetText(S("31/12/2025"));
@@ -693,7 +693,7 @@ TEST_F(JournalFormsTest, EachSiblingRowIsReportedAndOnlyTheRefusedOnesStayToBeCo
     ASSERT_TRUE(f->FramePNotaCdC2->BtnScomponi->isEnabled());
     QStringList left;
     QString actionTitle;
-    drivers[S("FormDlgPNotCdC")] = [&](movements::TAttributeDialog& d) {
+    drivers[S("FormDlgPNotCdC")] = [&](forms::TAttributeDialog& d) {
         auto& s = static_cast<TFormDlgPNotCdC&>(d);
         s.SpinDettagli->setValue(2);
         s.Applica();
@@ -742,7 +742,7 @@ TEST_F(JournalFormsTest, TheLineDialogShowsTheSiblingSplitWhenLinkedAndBothSplit
     const auto modifyLine = [&](TFormGestPrimaNota* f, const QString& line, const QString& amount) {
         EXPECT_TRUE(dm->CEDettPrimaNota->locate(S("IDRIGHEPRINOT"), line.toLongLong()));
         bool accepted = false;
-        drivers[S("FormDlgDettPrimaNota")] = [&](movements::TAttributeDialog& d) {
+        drivers[S("FormDlgDettPrimaNota")] = [&](forms::TAttributeDialog& d) {
             auto& l = static_cast<TFormDlgDettPrimaNota&>(d);
             siblingTab = l.PCCentri->isTabVisible(1);
             l.EdtImporto->SetText(amount);

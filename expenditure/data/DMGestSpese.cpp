@@ -86,6 +86,8 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
 {
     setObjectName(L("DMGestSpese"));
     g_data.push_back(this);
+    // the movement dialogs of both sides read the run's module through the finder
+    movements::ExpenditureSideSlot() = [] { return instance(); };
     const QStringList object{L("OGGETTO"), L("DESESTESA")};
     auto query = [&](const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {},
                      TDataSource* master = nullptr, const QString& key = L("ID"), const char* sourceName = nullptr) {

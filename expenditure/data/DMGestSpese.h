@@ -8,6 +8,7 @@
 // classification links. Both hold queries only: every write is a stored call of the forms.
 
 #include "core/data/DataFwd.h"
+#include "movements/SideData.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +21,8 @@ QString LiquidationHeadColumns();
 // `withCodes`: the stamp-duty charge code and the imputation type too.
 QString PaymentOrderHeadColumns(bool withCodes);
 
-class TDMGestSpese : public QObject {
+class TDMGestSpese : public QObject, public movements::TExpenditureSideData
+{
     Q_OBJECT
 public:
     explicit TDMGestSpese(TCVOraSession* session, QObject* parent = nullptr);
@@ -35,13 +37,9 @@ public:
     // year, IMPEGNATO its amount.
     static void CFVarImpCalcFields(TDataSet& dataSet);
 
-    // --- heads
-    TCVOraQuery *CfImpegni = nullptr, *CfLiquidazioni = nullptr, *CfMandati = nullptr;
-    TDataSource *DSImpegni = nullptr, *DSLiquidazioni = nullptr, *DSMandati = nullptr;
+    // --- heads (their queries, the details and variations, with the movement dialogs' data)
+    TDataSource *DSLiquidazioni = nullptr, *DSMandati = nullptr;
     // --- details and variations
-    TCVOraQuery *CFDettImp = nullptr, *CFVarImp = nullptr, *CFDettLiq = nullptr, *CfDettMan = nullptr, *CfVarMan = nullptr,
-                *CfInsDettMan = nullptr;
-    TCVOraTable* CfInsDettLiq = nullptr;
     TDataSource *DSDettImp = nullptr, *DSVarImp = nullptr, *DSDettLiq = nullptr, *DSDettMan = nullptr, *DSVarMan = nullptr,
                 *DSInsDettLiq = nullptr, *DSInsDettMan = nullptr;
     // --- invoices and credit notes
@@ -57,13 +55,11 @@ public:
                 *CfCodGestMand = nullptr, *CFCodGestImp = nullptr, *CFMandSost = nullptr, *CFImpReimp = nullptr,
                 *VWFRMECBECSIMP = nullptr, *CfAllegPag = nullptr, *CFCodVersamenti = nullptr, *CfCup = nullptr, *CfCig = nullptr,
                 *CfClass = nullptr;
-    TDataSource *DSOrdini = nullptr, *DSDettOrd = nullptr, *DSDettFinPerCdC = nullptr, *DSDettFinPerCdCZORAK = nullptr,
-                *DSCodGestMand = nullptr, *DSCodGestImp = nullptr, *DSMandSost = nullptr, *DSImpReimp = nullptr,
-                *DsVWFRMECBECSIMP = nullptr, *DsAllegPag = nullptr, *DSCodVersamenti = nullptr, *DsCup = nullptr, *DSCig = nullptr,
+    TDataSource *DSOrdini = nullptr, *DSDettOrd = nullptr, *DSDettFinPerCdC = nullptr,
+                *DSDettFinPerCdCZORAK = nullptr, *DSCodGestMand = nullptr, *DSCodGestImp = nullptr,
+                *DSMandSost = nullptr, *DSImpReimp = nullptr, *DsVWFRMECBECSIMP = nullptr,
+                *DsAllegPag = nullptr, *DSCodVersamenti = nullptr, *DsCup = nullptr, *DSCig = nullptr,
                 *DSCfClass = nullptr;
-    // The provisionals the current payment order covers, and their total (the coverage dialog).
-    TCVOraQuery *CFMandProvvCopert = nullptr, *CFTotMandProvvCopert = nullptr;
-    TDataSource* DsMandProvvCopert = nullptr;
     // --- generic and print data sets
     TCVOraQuery *Query = nullptr, *Qtestata = nullptr, *CfMandRidotta = nullptr, *CFMandDist = nullptr, *CFPrnMandati = nullptr,
                 *VwPRNComunicaImpegni = nullptr;

@@ -1,7 +1,6 @@
 #include "expenditure/prints/FrmDlgMailAvvPag.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -12,6 +11,7 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
+#include "values/PrivateFiles.h"
 
 #include <QApplication>
 #include <QDir>

@@ -236,7 +236,7 @@ TEST_F(CastellettoForm, CompetenceViewShowsTheChaptersWithFootersEqualToTheSums)
     ASSERT_TRUE(chapters->locate(L("IDCAPITOLO"), 9101));
     QApplication::processEvents();
     EXPECT_EQ(data->CfImpComp->recordCount(), 1);
-    EXPECT_EQ(table::CurrentFieldText(data->CfImpComp, "IDIMP"), L("8101"));
+    EXPECT_EQ(table::Field(data->CfImpComp, "IDIMP"), L("8101"));
     EXPECT_EQ(footer(form->DBGridImpComp, "IMPINI"), L("500,00"));
     EXPECT_EQ(data->CFDettImp->recordCount(), 1);
     EXPECT_EQ(footer(form->DBGridDettImp, "IMPEGNATO"), L("500,00"));
@@ -263,7 +263,7 @@ TEST_F(CastellettoForm, TheCompetenceChapterShowsItsShareOnCostCentres)
     TCVOraQuery* centres = data->CFCDCCapS;
     ASSERT_TRUE(centres->active());
     EXPECT_EQ(centres->recordCount(), 2);
-    EXPECT_EQ(table::CurrentFieldText(centres, "CODCDC"), first);
+    EXPECT_EQ(table::Field(centres, "CODCDC"), first);
     EXPECT_EQ(centres->fieldByName(L("IMPSTA"))->asAmount().cents(), 60000);
     EXPECT_EQ(centres->fieldByName(L("IMPVARAUM"))->asAmount().cents(), 500);
     const QString shown = form->DBGridCdcSComp->model()->index(0, 1).data().toString();

@@ -26,7 +26,7 @@
 
 using namespace corvan;
 using namespace corvan::expenditure;
-using movements::TAttributeDialog;
+using forms::TAttributeDialog;
 
 namespace {
 

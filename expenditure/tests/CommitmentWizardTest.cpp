@@ -754,7 +754,8 @@ TEST_F(CommitmentWizardTest, TheExpenditureFormShowsTheCommitmentTheWizardMadeAn
     });
     f->NewImpClick();
     EXPECT_EQ(f->EdtNumImp->GetText(), L("702"));
-    EXPECT_EQ(table::CurrentFieldText(f->CurrentDataSet(), "NUMIMP"), L("702")) << "the list stands on the commitment shown";
+    EXPECT_EQ(table::Field(f->CurrentDataSet(), "NUMIMP"), L("702"))
+        << "the list stands on the commitment shown";
 }
 
 // After a commitment or a payment order is saved the form offers its journal entries by itself: while
@@ -1014,7 +1015,7 @@ TEST_F(CommitmentWizardTest, TheFormsGenerationButtonsOpenTheWizardOnTheCurrentM
     EXPECT_EQ(calls.last().id, L("101"));
     EXPECT_EQ(calls.last().generation, 1);
     EXPECT_EQ(calls.last().mode, 4);
-    EXPECT_EQ(table::CurrentFieldText(data->CfLiquidazioni, "IDLIQ"), L("202")) << "the liquidation made is shown";
+    EXPECT_EQ(table::Field(data->CfLiquidazioni, "IDLIQ"), L("202")) << "the liquidation made is shown";
     ASSERT_TRUE(data->CfLiquidazioni->locate(L("IDLIQ"), 201));
     // shown as the user would see it: the generation locks the liquidation the form shows
     f->ShowCurrentMovement();
@@ -1023,7 +1024,7 @@ TEST_F(CommitmentWizardTest, TheFormsGenerationButtonsOpenTheWizardOnTheCurrentM
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls.last().mode, 6);
     EXPECT_EQ(calls.last().generation, 1);
-    EXPECT_EQ(table::CurrentFieldText(data->CfMandati, "IDMAND"), L("301"));
+    EXPECT_EQ(table::Field(data->CfMandati, "IDMAND"), L("301"));
 }
 
 TEST_F(CommitmentWizardTest, TheSidePictureComesFromTheProgramsFolderAndItsAbsenceIsNoFault)

@@ -19,7 +19,7 @@
 
 using namespace corvan;
 using namespace corvan::expenditure;
-using movements::TAttributeDialog;
+using forms::TAttributeDialog;
 using movements::TFormBolloMand;
 
 namespace {

@@ -516,7 +516,8 @@ void TFormStampaIndicatori::showRow(int row)
         }
         e.numeratorAmount->SetAmount(present ? q->fieldByName(L(def.impNum))->asAmount() : Amount());
         e.denominatorAmount->SetAmount(present ? q->fieldByName(L(def.impDen))->asAmount() : Amount());
-        e.result->SetText(present ? ResultText(q->findField(L(def.result))) + (m_print.percent ? L(" ") + table::CurrentFieldText(q, "PERCENTO") : QString())
+        e.result->SetText(present ? ResultText(q->findField(L(def.result)))
+                    + (m_print.percent ? L(" ") + table::Field(q, "PERCENTO") : QString())
                                   : QString());
     }
     m_loading = false;

@@ -6,7 +6,6 @@
 
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -23,6 +22,7 @@
 #include "final_accounts/DMConsuntivo.h"
 #include "final_accounts/FrmPredCons118.h"
 #include "final_accounts/FrmStampaCons118.h"
+#include "values/PrivateFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -224,7 +224,7 @@ TEST_F(PredCons118FormTest, AConfirmedFundRowIsWrittenUnderTheLockAndTheStatemen
     EXPECT_EQ(fund(), L("120050/150000/2550"));
     EXPECT_TRUE(otherSessionLock().isEmpty()) << "the update gave the row back";
     // the grid stays on the row and shows what was stored
-    EXPECT_EQ(table::CurrentFieldText(dm->VwPRNCFConsFSC118, "UEB118"), L("10101"));
+    EXPECT_EQ(table::Field(dm->VwPRNCFConsFSC118, "UEB118"), L("10101"));
     EXPECT_EQ(f.EdtImp2->GetAmount(), Amount::fromCents(150000));
     close();
 
@@ -261,7 +261,7 @@ TEST_F(PredCons118FormTest, ARefusedUpdateKeepsTheModeTheLockAndWhatWasTyped)
     f.ConfermaAct->trigger();
     EXPECT_EQ(f.FormMode, L("RICERCA"));
     EXPECT_EQ(value(L("SELECT IMPORTO FROM CFCONS118EQBIL WHERE ESER = 2013 AND NUMRIGA = 2")), L("-71000"));
-    EXPECT_EQ(table::CurrentFieldText(dm->VwPRNCFConsEqBil118, "NUMRIGA"), L("2"));
+    EXPECT_EQ(table::Field(dm->VwPRNCFConsEqBil118, "NUMRIGA"), L("2"));
 }
 
 TEST_F(PredCons118FormTest, TheLockGoesBackOnEveryWayOutOfModificaButAnnulla)

@@ -3,14 +3,14 @@
 // written from the session's staged lines, byte for byte against their golden files, read back against
 // the staged lines and, for the harmonised one, valid against its schema; no file without lines.
 
-#include "corvan_paths.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/data/DataFiles.h"
+#include "corvan_paths.h"
 #include "final_accounts/FrmTracciatiCert.h"
 #include "final_accounts/tests/FinalAccountFixture.h"
 #include "print/XmlCertificate.h"
-#include "treasury/DataFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -135,9 +135,8 @@ TEST_F(TracciatiCertFormTest, TheFilesAreTheStagedLinesByteForByte)
         EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
         EXPECT_TRUE(bytes.endsWith("\r\n"));
         // written, the certificate's lines go: no other file of the session meets them
-        EXPECT_TRUE(
-            treasury::datafiles::SelectStagedLines(&session, c.law ? L("B") : L(c.kind), body->sessionCode())
-                .isEmpty());
+        EXPECT_TRUE(datafiles::SelectStagedLines(&session, c.law ? L("B") : L(c.kind), body->sessionCode())
+                        .isEmpty());
     }
     // the harmonised file is valid against its schema
     print::XmlCertificate schema;

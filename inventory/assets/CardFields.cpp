@@ -5,8 +5,8 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
-#include "movements/DialogHelpers.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -90,7 +90,7 @@ QSpinBox* TCardFields::quantity(const char* name, int maximum)
 
 controls::TCVDBLookupCombo* TCardFields::combo(const char* name, TDataSource* source, const char* key, const QStringList& shown)
 {
-    return movements::dialogs::Combo(m_page, name, source, key, shown);
+    return table::Combo(m_page, name, source, key, shown);
 }
 
 } // namespace corvan::inventory

@@ -1,8 +1,8 @@
 #include "inventory/assets/DialogParts.h"
 
 #include "core/data/CVOraQuery.h"
+#include "core/table/DialogHelpers.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ QHBoxLayout* ButtonRow(QWidget* parent, TrFunction tr, std::initializer_list<Row
     if (align == RowAlign::Right)
         row->addStretch();
     for (const RowButton& b : buttons) {
-        *b.button = TrCaption(movements::dialogs::Named(new QPushButton(parent), b.name), b.caption, tr);
+        *b.button = TrCaption(table::Named(new QPushButton(parent), b.name), b.caption, tr);
         row->addWidget(*b.button);
     }
     if (align == RowAlign::Left)

@@ -1,19 +1,19 @@
 #pragma once
 // The movement dialogs' small helpers as the inventory's forms and dialogs call them, named once.
 
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
 
 #include <QString>
 
 namespace corvan::inventory {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
+using table::AmountOf;
+using table::Combo;
+using table::Field;
+using table::MirrorCodeAndCombo;
+using table::Named;
+using table::OpenIfClosed;
+using table::Shown;
 
 // A literal of the source (UTF-8) as text.
 inline QString L(const char* s) { return QString::fromUtf8(s); }

@@ -13,16 +13,16 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmDlgVerb.h"
 #include "inventory/assets/FrmStampaVerbali.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

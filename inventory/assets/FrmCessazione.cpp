@@ -13,14 +13,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/BulkRunReport.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
@@ -650,7 +650,7 @@ void TFormCessazione::showDeed()
     const QString key = EdtIdAttoPCess->GetText().trimmed();
     if (key.isEmpty() || !openDeeds() || !m_deeds->locate(L("IDATTOPROPR"), key.toLongLong()))
         return;
-    const auto shown = [this](const char* f) { return movements::dialogs::Shown(m_deeds, f); };
+    const auto shown = [this](const char* f) { return table::Shown(m_deeds, f); };
     EdtDesAttoCess->SetMLText(tr("N° ") + shown("NUMATTOPROPR") + tr(" del ") + shown("DTAATTOPROPR") + tr(" Tipo : ") + shown("DESTIPOATTOPR") +
         tr(" Oggetto : ") + shown("OGGETTO"));
 }

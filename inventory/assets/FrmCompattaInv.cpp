@@ -6,10 +6,10 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/FormUsings.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>

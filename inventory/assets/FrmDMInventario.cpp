@@ -1,9 +1,9 @@
 #include "inventory/assets/FrmDMInventario.h"
 
-#include "values/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
+#include "values/Formats.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "inventory/assets/FrmDMStampeInv.h"
 
 #include "core/data/CVOraQuery.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 
 namespace corvan::inventory {
 

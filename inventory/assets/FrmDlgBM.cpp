@@ -1,8 +1,6 @@
 #include "inventory/assets/FrmDlgBM.h"
 
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -11,13 +9,15 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/CardFields.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QEvent>
 #include <QFormLayout>

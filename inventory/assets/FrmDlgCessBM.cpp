@@ -1,9 +1,6 @@
 #include "inventory/assets/FrmDlgCessBM.h"
 
-#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -13,10 +10,13 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QEvent>
 #include <QFormLayout>

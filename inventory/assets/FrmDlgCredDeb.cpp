@@ -1,9 +1,6 @@
 #include "inventory/assets/FrmDlgCredDeb.h"
 
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/MultiLang.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -14,16 +11,19 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FrmDlgRuoliInv.h"
 #include "creditors/Municipalities.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,7 +201,7 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
     for (auto [edit, key, post, prov, name] : { std::tuple { CVEComN, EdtCodComN, CVECAPN, CVEProvN, CVEComN },
              { CVEComRF, EdtCodComRF, CVECAPRF, CVEProvRF, CVEComRF } })
         connect(key, &QLineEdit::textChanged, this, [this, key = key, post = post, prov = prov, name = name] {
-            TFormAttiPr::ImpostaDatiCitta(m_inv->CPCitta, post, name, prov, key->GetText(), true);
+            ImpostaDatiCitta(m_inv->CPCitta, post, name, prov, key->GetText(), true);
         });
     for (controls::TCVEdit* e : { CVECAPN, CVEProvN, CVEComN, CVECAPRF, CVEProvRF, CVEComRF })
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
@@ -367,7 +367,7 @@ void TFormDlgCredDeb::CercaComune(controls::TCVEdit* left)
     // the municipality of the key, or none: the three edits as the loading of a record shows them
     const auto fill = [&](const QString& id) {
         key->SetText(id);
-        TFormAttiPr::ImpostaDatiCitta(cities, cap, name, prov, id, true);
+        ImpostaDatiCitta(cities, cap, name, prov, id, true);
         for (controls::TCVEdit* e : { cap, name, prov })
             e->setModified(false);
     };
@@ -430,7 +430,7 @@ void TFormDlgCredDeb::ScegliComune(bool birth)
         return;
     const QString id = cities->fieldByName(L("IDRCITTA"))->asString();
     key->SetText(id);
-    TFormAttiPr::ImpostaDatiCitta(cities, cap, name, prov, id, true);
+    ImpostaDatiCitta(cities, cap, name, prov, id, true);
 }
 
 void TFormDlgCredDeb::ImpostaModo(const QString& mode)

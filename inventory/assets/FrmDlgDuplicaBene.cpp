@@ -1,13 +1,13 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
-#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,5 @@
 #include "inventory/assets/FrmDlgVerb.h"
 
-#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -10,11 +9,12 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "core/data/CVOraQuery.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMVwpatrimonio.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 
 namespace corvan::inventory {
 

@@ -1,9 +1,10 @@
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/assets/FrmDlgBM.h"
+#include "inventory/assets/FrmDlgCessBM.h"
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -14,10 +15,12 @@
 #include "core/controls/Captions.h"
 #include "core/controls/ScrollPage.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
@@ -27,16 +30,15 @@
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmVerbali.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/SchedaBeneMobile.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
+#include "movements/DMGestGenerale.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "values/MultiLang.h"
-#include "core/data/CVOraSession.h"
-#include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -920,6 +922,25 @@ void TFormGestBM::retranslateUi()
 void RegisterInventoryAssetsForms()
 {
     RegisterMenuForm("TFormGestBM.ShowForm", &TFormGestBM::ShowForm);
+    // the register and its dialogs as an invoice's links open them: (caption, user, mode, IDFATT,
+    // asset, rights, purchase); (IDFATT, last mode, IDCREDDEB) with the last mode back; (IDFATT, the
+    // source of the assets to dispose of)
+    auto& d = CommandDispatcher::instance();
+    d.RegisterDialog(L("TFormGestBM.ShowFormFattura"), [](QVariantList& io) {
+        return TFormGestBM::ShowFormFattura(io.value(0).toString(), io.value(1).toString(),
+            io.value(2).toString(), io.value(3).toString(), io.value(4).toString(), io.value(5).toString(),
+            io.value(6).toBool());
+    });
+    d.RegisterDialog(L("TFormDlgBM.ShowForm"), [](QVariantList& io) {
+        QString lastMode = io.value(1).toString();
+        const int result = TFormDlgBM::ShowForm(io.value(0).toString(), lastMode, io.value(2).toString());
+        io = { io.value(0), lastMode, io.value(2) };
+        return result;
+    });
+    d.RegisterDialog(L("TFormDlgCessBM.ShowForm"), [](QVariantList& io) {
+        return TFormDlgCessBM::ShowForm(
+            io.value(0).toString(), qobject_cast<TDataSource*>(io.value(1).value<QObject*>()));
+    });
     CommandDispatcher::instance().RegisterShowForm(L("TFormVerbali.ShowForm"), [](const ShowFormArgs& a) {
         TFormVerbali::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toInt() != 0);
         return QVariant();

@@ -10,7 +10,7 @@
 #include "core/table/Permissions.h"
 #include "inventory/assets/FrmDlgBM.h"
 #include "inventory/assets/FrmDlgCessBM.h"
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/RegisterFrame.h"
 
 #include <QDialog>
 #include <QTabWidget>

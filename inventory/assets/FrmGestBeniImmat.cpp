@@ -1,10 +1,9 @@
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/assets/RegisterFrame.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/common/RegisterFrame.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -19,14 +18,15 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDmImmateriali.h"
 #include "inventory/assets/FrmStampaModulo8.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -436,8 +436,9 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
                 copy.memo->SetMLText(QString());
                 return;
             }
-            copy.memo->SetMLText(TFormAttiPr::DescriviAtto(Field(deeds, "NUMATTOPROPR"), ShownDate(Field(deeds, "DTAATTOPROPR")),
-                                                           Shown(deeds, "DESTIPOATTOPR"), Shown(deeds, "OGGETTO")));
+            copy.memo->SetMLText(
+                DescriviAtto(Field(deeds, "NUMATTOPROPR"), ShownDate(Field(deeds, "DTAATTOPROPR")),
+                    Shown(deeds, "DESTIPOATTOPR"), Shown(deeds, "OGGETTO")));
         });
         return d.key;
     };
@@ -452,7 +453,7 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
         e = Named(new controls::TCVEdit(group), editName);
         e->setMaxLength(9);
         e->SetMandatory(true);
-        combo = movements::dialogs::Combo(group, comboName, source, key, { L(shown) });
+        combo = table::Combo(group, comboName, source, key, { L(shown) });
         auto* row = new QHBoxLayout;
         row->addWidget(e);
         row->addWidget(combo, 1);
@@ -463,8 +464,9 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
     code(LkClasse, "LkClasse", QT_TR_NOOP("Classe"), EdtClasse, "EdtClasse", EdtLkpClasse, "EdtLkpClasse", m_dm->DSClassi, "IDBMCLASSE",
         "DESBMCLASSE\t40\tDescrizione");
     // a new category empties the class
-    movements::dialogs::MirrorCodeAndCombo(this, EdtCategoria, EdtLkpCategoria, syncing, [this] { EdtLkpClasse->SetLookupValue(QString()); });
-    movements::dialogs::MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, syncing);
+    table::MirrorCodeAndCombo(
+        this, EdtCategoria, EdtLkpCategoria, syncing, [this] { EdtLkpClasse->SetLookupValue(QString()); });
+    table::MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, syncing);
     connect(LkCategoria, &QPushButton::clicked, this, [=, this] { lookUp("EdtCategoria", "IDBMCATEGORIA", m_dm->DSCategorie, "OUT"); });
     connect(LkClasse, &QPushButton::clicked, this, [this] { cercaClasse(); });
     EdtIdAttoProprDep = deed(AttoDep, "EdtIdAttoProprDep", "LkAttoProprDep", QT_TR_NOOP("Atto Prop.Dep"), "MAttoProprDep", "BtnDelAttoPrDep");

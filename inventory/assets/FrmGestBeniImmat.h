@@ -6,7 +6,7 @@
 // its lock ("MODIFICA"). Every write is a stored function of "pkInventImmat".
 
 #include "core/table/Permissions.h"
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/RegisterFrame.h"
 
 #include <QDialog>
 #include <functional>

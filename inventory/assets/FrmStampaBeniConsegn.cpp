@@ -6,14 +6,14 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmStampaGestConsegn.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmStampaBeniConsegn.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"

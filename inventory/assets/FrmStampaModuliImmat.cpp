@@ -1,6 +1,5 @@
 #include "inventory/assets/FrmStampaModuliImmat.h"
 
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -9,9 +8,10 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
+#include "values/TextHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,6 @@
 #include "inventory/assets/FrmStampaRiepiloghiInv.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -12,9 +11,10 @@
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FormTable.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 // The register of property deeds: its pages, modes, the deed's save under its lock, its parties and
-// location, and the card print. ImpostaDatiCitta lives with the class's header in deeds/.
+// location, and the card print.
 
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -18,27 +18,28 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "values/MultiLang.h"
-#include "platform/report/ReportPreview.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FrmDebCred.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwpatrimonio.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -747,7 +748,7 @@ void TFormAttiPr::mostraAtto()
     MDesAtto->SetMLText(QString());
     if (key.isEmpty())
         return;
-    movements::dialogs::OpenIfClosed(gg->CfAtti);
+    table::OpenIfClosed(gg->CfAtti);
     if (gg->CfAtti->locate(L("IDATTO"), key.toLongLong()))
         MDesAtto->SetMLText(Field(gg->CfAtti, "DESESTESA"));
 }

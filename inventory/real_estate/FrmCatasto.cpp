@@ -13,11 +13,12 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/CardFields.h"
-#include "inventory/assets/InventorySql.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
                 sql::Separator() + L(" WHERE r.%1 = :%1").arg(key),
             &rows, { L("DESCATCOLTURATAV") }, key.toUtf8().constData());
         PICatTavolare->setMasterSource(source);
-        DBGridTavolare = movements::dialogs::Named(new controls::TCVwwDBGrid(EditPanel), "DBGridTavolare");
+        DBGridTavolare = table::Named(new controls::TCVwwDBGrid(EditPanel), "DBGridTavolare");
         DBGridTavolare->setEditTriggers(QAbstractItemView::NoEditTriggers);
         DBGridTavolare->SetColumns({ L("PARTITATAV"), L("SEZIONETAV"), L("FOGLIOTAV"), L("SUBALTERNO"), L("PORZMATER"), L("PARTICEDIF"),
             L("PARTICFOND"), L("DESCATCOLTURATAV") });
@@ -149,7 +150,8 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
         LblProv = Named(new QLabel(box), "LblProv");
         add(QT_TR_NOOP("Comune"), SideBySide(box, { { CBCitta, 1 }, { LblCap, 0 }, { LblProv, 0 } }));
         connect(CBCitta, &controls::TCVDBLookupCombo::OnChange, this, [this, cities] {
-            TFormAttiPr::ImpostaDatiCitta(cities->dataSet(), LblCap, nullptr, LblProv, CBCitta->LookupValue().trimmed(), false);
+            ImpostaDatiCitta(
+                cities->dataSet(), LblCap, nullptr, LblProv, CBCitta->LookupValue().trimmed(), false);
         });
     }
     CBCatQuartiere = Combo(box, "CBCatQuartiere", lookUp("PICatQuartieri", "PICATQUARTIERI", "IDCATQUARTIERE", "DESCATQUARTIERE"), "IDCATQUARTIERE",

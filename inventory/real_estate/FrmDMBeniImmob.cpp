@@ -1,7 +1,7 @@
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include "core/data/StoredCall.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 
 #include <QCoreApplication>
 

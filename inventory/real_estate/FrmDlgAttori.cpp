@@ -1,6 +1,7 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -11,10 +12,10 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -74,7 +75,7 @@ TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget*
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Stato"), 120)->setText(mode);
     top->addWidget(StatusBar);
-    movements::dialogs::MirrorCodeAndCombo(this, EdtIdCredDeb, CBCredDeb, m_syncing);
+    table::MirrorCodeAndCombo(this, EdtIdCredDeb, CBCredDeb, m_syncing);
     connect(LblAttore, &QPushButton::clicked, this, [this] { ApriAttore(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
@@ -194,12 +195,13 @@ TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : TI
     const QString subject = Field(deeds.PIAttori, "IDCREDDEB");
     // a subject not found leaves the details empty
     if (!subject.isEmpty() && subjects->locate(L("IDCREDDEB"), subject.toLongLong())) {
-        LblDataNascita->setText(movements::dialogs::Shown(subjects, "DTANAS"));
+        LblDataNascita->setText(table::Shown(subjects, "DTANAS"));
         RGSesso->SetValue(Field(subjects, "SESSO"));
         const QString nation = Field(subjects, "IDRNAZIONE");
         CBStatoEstero->SetLookupValue(nation);
         RGNazionalita->SetValue(nation.trimmed().isEmpty() ? L("I") : L("S"));
-        TFormAttiPr::ImpostaDatiCitta(inv->CPCitta, LblCapNas, LblCittaNas, LblProvNas, Field(subjects, "IDRCITTANAS"), false);
+        ImpostaDatiCitta(
+            inv->CPCitta, LblCapNas, LblCittaNas, LblProvNas, Field(subjects, "IDRCITTANAS"), false);
     }
     retranslateUi();
 }

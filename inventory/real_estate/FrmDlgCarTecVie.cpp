@@ -11,8 +11,8 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/dialogs/CardPickers.h"
-#include "movements/DialogHelpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,17 +1,17 @@
 #include "inventory/real_estate/FrmDlgCatasto.h"
 
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
-#include "inventory/assets/InventorySql.h"
+#include "core/table/DialogHelpers.h"
+#include "inventory/assets/FormUsings.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -3,7 +3,6 @@
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -14,10 +13,11 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

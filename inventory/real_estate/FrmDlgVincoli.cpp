@@ -2,7 +2,6 @@
 #include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -11,9 +10,10 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FrmDMInventario.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,11 +1,10 @@
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
 #include "inventory/real_estate/FrmGestBIState.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -20,17 +19,16 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/CardFields.h"
-#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmStampaVerbali.h"
-#include "inventory/assets/InventorySql.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
@@ -38,9 +36,11 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
-#include "values/Formats.h"
+#include "inventory/common/InventorySql.h"
+#include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -634,7 +634,7 @@ void TFormGestBI::buildCard()
                 for (const char* c : { "DESTOPONIMO", "DESSTRADA", "NUMCIVICO", "LETTERA", "SCALA", "PIANO", "INTERNO", "DESEDIFICIO", "DESLOCALE",
                          "DESCITTA", "DESFRAZIONE" })
                     if (loc->findField(L(c)))
-                        parts << movements::dialogs::Shown(loc, c);
+                        parts << table::Shown(loc, c);
                 text = parts.join(L(" "));
             }
             shown->setText(text.simplified());
@@ -873,10 +873,10 @@ void TFormGestBI::mostraStrada()
     TCVOraQuery* streets = m_inv->PIStrade;
     if (!IsRoad(m_kind) || key.isEmpty() || !streets->active() || !streets->locate(L("IDSTRADA"), key.toLongLong()))
         return;
-    LblToponimo->setText(movements::dialogs::Shown(streets, "DESTOPONIMO"));
-    LblStrada->setText(movements::dialogs::Shown(streets, "DESSTRADA"));
-    LblFrazione->setText(movements::dialogs::Shown(streets, "DESFRAZIONE"));
-    LblCitta->setText(movements::dialogs::Shown(streets, "DESCITTA"));
+    LblToponimo->setText(table::Shown(streets, "DESTOPONIMO"));
+    LblStrada->setText(table::Shown(streets, "DESSTRADA"));
+    LblFrazione->setText(table::Shown(streets, "DESFRAZIONE"));
+    LblCitta->setText(table::Shown(streets, "DESCITTA"));
 }
 
 void TFormGestBI::mostraCollegamento()
@@ -887,8 +887,8 @@ void TFormGestBI::mostraCollegamento()
     TCVOraQuery* links = m_inv->PIBMSpecie;
     if (key.isEmpty() || !links->active() || !links->locate(L("IDBMCOLLCONTEC"), key.toLongLong()))
         return;
-    LMastro->setText(movements::dialogs::Shown(links, "DESMASTRO"));
-    LConto->setText(movements::dialogs::Shown(links, "DESCONTO"));
+    LMastro->setText(table::Shown(links, "DESMASTRO"));
+    LConto->setText(table::Shown(links, "DESCONTO"));
 }
 
 void TFormGestBI::fillTrees()
@@ -921,13 +921,15 @@ void TFormGestBI::fillTrees()
     };
     fill(DBTreeCons, m_dm->PIViewCons, "IDCREDDEB", tr("Consegnatario : "),
         [this] { return Field(m_dm->PIViewCons, "IDCREDDEB") + L(" ") + Field(m_dm->PIViewCons, "DENOMINAZIONE"); });
-    fill(DBTreeCdC, m_dm->PIViewCdC, "CODCDC", tr("Centro di Costo : "),
-        [this] { return Field(m_dm->PIViewCdC, "CODCDC") + L(" ") + movements::dialogs::Shown(m_dm->PIViewCdC, "DESCDC"); });
+    fill(DBTreeCdC, m_dm->PIViewCdC, "CODCDC", tr("Centro di Costo : "), [this] {
+        return Field(m_dm->PIViewCdC, "CODCDC") + L(" ") + table::Shown(m_dm->PIViewCdC, "DESCDC");
+    });
     TCVOraQuery* loc = m_dm->PIViewLocalizzaz;
     fill(DBTreeLocaliz, loc, "IDLOCALIZZAZ", QString(), [loc] {
-        return QStringList { movements::dialogs::Shown(loc, "DESTOPONIMO"), movements::dialogs::Shown(loc, "DESSTRADA"), Field(loc, "NUMCIVICO"),
-            Field(loc, "LETTERA"), L("-"), Field(loc, "SCALA"), movements::dialogs::Shown(loc, "PIANO"), Field(loc, "INTERNO"),
-            movements::dialogs::Shown(loc, "DESEDIFICIO"), movements::dialogs::Shown(loc, "DESLOCALE") }
+        return QStringList { table::Shown(loc, "DESTOPONIMO"), table::Shown(loc, "DESSTRADA"),
+            Field(loc, "NUMCIVICO"), Field(loc, "LETTERA"), L("-"), Field(loc, "SCALA"),
+            table::Shown(loc, "PIANO"), Field(loc, "INTERNO"), table::Shown(loc, "DESEDIFICIO"),
+            table::Shown(loc, "DESLOCALE") }
             .join(L(" "))
             .simplified();
     });
@@ -1181,7 +1183,7 @@ void TFormGestBI::caricaAccessori(const QString& key)
         return;
     table::RefreshKeepingPosition(a);
     for (a->first(); !a->eof(); a->next()) {
-        auto* item = new QListWidgetItem(movements::dialogs::Shown(a, "DESACCESSORIO"), CBLAccesServ);
+        auto* item = new QListWidgetItem(table::Shown(a, "DESACCESSORIO"), CBLAccesServ);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(!key.isEmpty() && Field(a, "IDBENE") == key.trimmed() ? Qt::Checked : Qt::Unchecked);
         m_accessoryKeys << a->fieldByName(L("IDACCESSORIO"))->asInteger();
@@ -1738,6 +1740,12 @@ void TFormGestBI::retranslateUi()
 void RegisterRealEstateForms()
 {
     RegisterMenuForm("TFormGestBI.ShowForm", &TFormGestBI::ShowForm);
+    // the register as an invoice's links open it: (caption, user, mode, IDFATT, asset, rights, purchase)
+    CommandDispatcher::instance().RegisterDialog(L("TFormGestBI.ShowFormFattura"), [](QVariantList& io) {
+        return TFormGestBI::ShowFormFattura(io.value(0).toString(), io.value(1).toString(),
+            io.value(2).toString(), io.value(3).toString(), io.value(4).toString(), io.value(5).toString(),
+            io.value(6).toBool());
+    });
 }
 
 } // namespace corvan::inventory

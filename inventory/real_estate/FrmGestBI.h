@@ -8,7 +8,7 @@
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/RegisterFrame.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include <QDialog>

@@ -1,11 +1,9 @@
 #include "inventory/real_estate/FrmGestBIState.h"
 #include "inventory/assets/FormUsings.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmGestBI.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -15,16 +13,18 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -236,8 +236,10 @@ bool TGestBIStato::CreaVariazione()
             IconInfo, BtnOk);
     const QString amount = m_form.Inventario()->CalcImportoRivalutazione();
     const QString invoice = m_form.m_fromInvoice ? m_form.InvoiceKey() : QString();
-    if (dialogs::TFormDlgVarBeni::ShowForm(TFormGestBI::ModeInserimento, asset, amount, movements::dialogs::Shown(works, "DTAINIZIOLAV"),
-            Field(works, "IDMANUTSTR"), invoice, KindInfo(m_form.Kind()).cardKind) != dialogs::mrOk)
+    if (dialogs::TFormDlgVarBeni::ShowForm(TFormGestBI::ModeInserimento, asset, amount,
+            table::Shown(works, "DTAINIZIOLAV"), Field(works, "IDMANUTSTR"), invoice,
+            KindInfo(m_form.Kind()).cardKind)
+        != dialogs::mrOk)
         return false;
     TFormGestBI::Detail& variations = m_form.Variazioni();
     table::RefreshKeepingPosition(variations.query);

@@ -13,7 +13,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
 
 #include <QLabel>
 #include <QTabBar>

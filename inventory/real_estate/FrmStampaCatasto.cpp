@@ -1,6 +1,7 @@
 #include "inventory/real_estate/FrmStampaCatasto.h"
 #include "inventory/assets/FormUsings.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
+#include "inventory/real_estate/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -8,10 +9,10 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "inventory/tables/FrmStampaEdifici.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include <QGridLayout>
@@ -116,7 +117,7 @@ TFormStampaCatasto::TFormStampaCatasto(bool urban, const CadastreLookUps& lookUp
                 return;
             QString found;
             for (data->first(); !data->eof(); data->next())
-                if (movements::dialogs::Shown(data, column).compare(text, Qt::CaseInsensitive) == 0) {
+                if (table::Shown(data, column).compare(text, Qt::CaseInsensitive) == 0) {
                     found = Field(data, "IDRCITTA");
                     break;
                 }
@@ -208,7 +209,7 @@ void TFormStampaCatasto::Abbandona()
 void TFormStampaCatasto::mostraCitta()
 {
     TDataSet* cities = m_lookUps.cities ? m_lookUps.cities->dataSet() : nullptr;
-    TFormAttiPr::ImpostaDatiCitta(cities, EdtCap, EdtCitta, EdtProv, EdtIdCitta->GetText(), true);
+    ImpostaDatiCitta(cities, EdtCap, EdtCitta, EdtProv, EdtIdCitta->GetText(), true);
 }
 
 void TFormStampaCatasto::mostraCategoria()
@@ -217,8 +218,8 @@ void TFormStampaCatasto::mostraCategoria()
     const QString key = EdtIdCategoria->GetText().trimmed();
     QString shown;
     if (categories && categories->active() && !key.isEmpty() && categories->locate(L("IDCATCATEGORIA"), key.toLongLong()))
-        shown = Field(categories, "CODCATGRUPPO") + L(" ") + Field(categories, "NUMCATCATEGORIA") + L(" ") +
-            movements::dialogs::Shown(categories, "DESCATCATEGORIA");
+        shown = Field(categories, "CODCATGRUPPO") + L(" ") + Field(categories, "NUMCATCATEGORIA") + L(" ")
+            + table::Shown(categories, "DESCATCATEGORIA");
     LblCategoria->setText(shown);
 }
 

@@ -5,11 +5,11 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/SaveFileDialog.h"
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
-#include "treasury/DataFiles.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -148,7 +148,7 @@ bool TFormExpTracInv::Conferma()
             ResultYes)
         return false;
     QString error;
-    if (!treasury::datafiles::ScriviPartiTracciato(path, parts, &error)) {
+    if (!datafiles::ScriviPartiTracciato(path, parts, &error)) {
         ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
         return false;
     }
@@ -164,7 +164,7 @@ void TFormExpTracInv::done(int result)
         CTTracciati->close();
         if (TCVOraSession* session = Session())
             for (const FileKind& k : kKinds)
-                treasury::datafiles::ClearStagedKind(session, L(k.indTrac), GetSessionCode().toLongLong());
+                datafiles::ClearStagedKind(session, L(k.indTrac), GetSessionCode().toLongLong());
     }
     QDialog::done(result);
 }

@@ -6,7 +6,7 @@
 #include "core/data/DataSet.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include "core/controls/CVEdit.h"

@@ -14,7 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "inventory/tables/FrmStampaEdifici.h"
 #include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "movements/DMGestGenerale.h"

@@ -16,7 +16,7 @@
 
 using namespace corvan;
 using corvan::invoices::TFormAnnullamento;
-using movements::TAttributeDialog;
+using forms::TAttributeDialog;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
 #include "creditors/FramCredDeb.h"
 #include "database/invoices/CommunicationLayouts.h"
@@ -52,15 +53,16 @@ protected:
         invoice(1, "V", 2, "2026-02-10", 10000, 2200);
         invoice(2, "V", 7, "2026-03-10", -5000, -1100);
         invoice(3, "A", 1, "2026-04-10", 20000, 4400);
-        corvan::invoices::SetVatFileChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
-            proposals << proposed;
-            return chosen;
-        });
+        corvan::forms::SetSaveFileChooser(
+            [this](QWidget*, const QString&, const QString& proposed, const QString&) {
+                proposals << proposed;
+                return chosen;
+            });
         chosen = dir.filePath(S("Spesometro.txt"));
     }
     void TearDown() override
     {
-        corvan::invoices::SetVatFileChooser({});
+        corvan::forms::SetSaveFileChooser({});
         VatMiscTest::TearDown();
     }
     void invoice(qint64 id, const char* side, int type, const char* date, qint64 taxable, qint64 tax)
@@ -131,7 +133,7 @@ TEST_F(FrmClientiFornitoriTest, WithoutAHeaderTheSpecialFunctionsOpenAndGenerati
                     "Sicuri di voler continuare?"));
         EXPECT_EQ(lastText(), S("Elenco dei Clienti/Fornitori generato con successo."));
         EXPECT_EQ(f.DBEser->currentText(), S("2026"));
-        EXPECT_EQ(table::CurrentFieldText(f.DM()->CTComPolRecAB, "CODANNORIF"), S("2026"));
+        EXPECT_EQ(table::Field(f.DM()->CTComPolRecAB, "CODANNORIF"), S("2026"));
     });
 }
 
@@ -182,7 +184,7 @@ TEST_F(FrmClientiFornitoriTest, EachPageKeepsItsOwnDocumentTypesAndTheChecksRepo
         f.Imponibile->SetText(S("50,00"));
         f.BtnConferma->click();
         EXPECT_EQ(f.Mode(), S("VISTE")) << lastText().toStdString();
-        EXPECT_EQ(table::CurrentFieldText(f.DM()->CTClienti, "NUMFAT"), S("F/77")) << "the new row is the current one";
+        EXPECT_EQ(table::Field(f.DM()->CTClienti, "NUMFAT"), S("F/77")) << "the new row is the current one";
         // received documents: no fiscal code nor number, sent empty
         f.PCDettagli->setCurrentIndex(2);
         f.BtnInserimento->click();

@@ -87,7 +87,7 @@ TEST_F(FrmCorrVenditaTest, TheListHoldsTheWorkingYearAndAMonthShowsOneColumnPerR
                                           S("Importo \nIVA ordinaria 22%\n(22%)")}));
         EXPECT_EQ(f.DM()->CICORRISPERALIQ->fetchedRecordCount() + 0, 31);
         ASSERT_TRUE(f.DM()->CICORRISPERALIQ->locate(S("NUMGIORNO"), 5));
-        EXPECT_EQ(table::CurrentFieldText(f.DM()->CICORRISPERALIQ, "DESGIORNO"), S("giovedì"));
+        EXPECT_EQ(table::Field(f.DM()->CICORRISPERALIQ, "DESGIORNO"), S("giovedì"));
         EXPECT_EQ(f.FooterText(2), S("€ 133,50"));
         EXPECT_EQ(f.FooterText(3), S("€ 11,00"));
         EXPECT_EQ(f.FooterText(4), S("€ 122,50"));
@@ -153,7 +153,7 @@ TEST_F(FrmCorrVenditaTest, TheDaysDialogStartsWithTheDayAndTheTakingsAreAddedUnd
         EXPECT_TRUE(opened);
         EXPECT_EQ(locks("CISEZIVA"), 0);
         EXPECT_EQ(f.FooterText(4), S("€ 222,50"));
-        EXPECT_EQ(table::CurrentFieldText(f.DM()->CICORRISPERALIQ, "NUMGIORNO"), S("6")) << "back on the day edited";
+        EXPECT_EQ(table::Field(f.DM()->CICORRISPERALIQ, "NUMGIORNO"), S("6")) << "back on the day edited";
 
         // a section another session holds: refused with its holder, no dialog
         const QString stamp = value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7"));

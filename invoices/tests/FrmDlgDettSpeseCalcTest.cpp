@@ -2,14 +2,13 @@
 // chapter and amount shown, the amount changed and written; a chapter with no destinations leaves the
 // destination disabled and empty.
 
+#include "invoices/FrmDlgDettSpeseCalc.h"
 #include "budget/structure/FramCapArt.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
-#include "movements/AttributeDialog.h"
-#include "invoices/FrmDlgDettSpeseCalc.h"
+#include "core/forms/AttributeDialog.h"
 #include "invoices/tests/InvoiceDialogHost.h"
-#include "movements/AttributeDialog.h"
 
 #include <QPushButton>
 

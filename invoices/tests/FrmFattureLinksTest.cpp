@@ -16,7 +16,7 @@
 #include "invoices/tests/FrmFattureFixture.h"
 
 #include "core/controls/CVwwDBGrid.h"
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 #include "testing/WidgetTexts.h"
 
 #include "budget/structure/FramCapArt.h"
@@ -50,13 +50,13 @@ protected:
     }
     void TearDown() override
     {
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         TFormDlgDettSpeseCalc::SetDriver({});
         FrmFattureTest::TearDown();
     }
     void driveLinks(std::function<void(TFormCollegaFin&)> act)
     {
-        movements::TAttributeDialog::SetDriver([act](movements::TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([act](forms::TAttributeDialog& d) {
             auto* dialog = qobject_cast<TFormCollegaFin*>(&d);
             EXPECT_NE(dialog, nullptr);
             if (dialog)
@@ -305,7 +305,7 @@ TEST_F(FrmFattureLinkCommandsTest, TheEconomicDatesAreWrittenUnderTheInvoicesLoc
         return [this, from, to](TFattureLinks::Dialog which, QStringList& io) {
             EXPECT_EQ(which, TFattureLinks::Dialog::DateEC);
             EXPECT_EQ(locks(700), 1);
-            movements::TAttributeDialog::SetDriver([from, to](movements::TAttributeDialog& d) {
+            forms::TAttributeDialog::SetDriver([from, to](forms::TAttributeDialog& d) {
                 auto* dates = qobject_cast<economic::TFormDlgDateEC*>(&d);
                 EXPECT_NE(dates, nullptr);
                 dates->EdtDataInizio->SetText(L(from));
@@ -313,7 +313,7 @@ TEST_F(FrmFattureLinkCommandsTest, TheEconomicDatesAreWrittenUnderTheInvoicesLoc
                 return dates->Conferma() ? 1 : 2;
             });
             const int result = economic::TFormDlgDateEC::ShowForm(io[0], io[1], io[2], 8);
-            movements::TAttributeDialog::SetDriver({});
+            forms::TAttributeDialog::SetDriver({});
             return result;
         };
     };

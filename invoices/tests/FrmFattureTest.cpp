@@ -2,12 +2,12 @@
 // a new invoice with its rates and totals, its confirmation and protocol, abandoning and closing,
 // and the locks of a changed invoice.
 
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/menu/CommandDispatcher.h"
 #include "invoices/tests/FrmFattureFixture.h"
+#include "values/PrivateFiles.h"
 
 #include <QCheckBox>
 #include <QFile>

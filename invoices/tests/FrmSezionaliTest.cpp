@@ -317,7 +317,7 @@ TEST_F(FrmSezionaliTest, TheProRataOfASectionIsWrittenThenChangedForTheSameYear)
     EXPECT_FALSE(form->BtnProrata->isEnabled());
     ASSERT_TRUE(form->Modifica()) << lastText().toStdString();
     QString shown;
-    movements::TAttributeDialog::SetDriver([&shown](movements::TAttributeDialog& d) {
+    forms::TAttributeDialog::SetDriver([&shown](forms::TAttributeDialog& d) {
         auto& dialog = static_cast<TFormDlgProRata&>(d);
         shown = dialog.SectionId() + S(" ") + dialog.EdtAnno->GetText() + S(" ") + dialog.EdtPercent->GetText();
         return 2;

@@ -68,7 +68,7 @@ protected:
         QStringList out;
         TCVOraQuery* q = f.DM()->CIFatXMLTabInd;
         for (q->first(); !q->eof(); q->next())
-            out << table::CurrentFieldText(q, "NOMEFILE");
+            out << table::Field(q, "NOMEFILE");
         q->first();
         return out;
     }

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         iva.reset();
         MovementHost::TearDown();
     }
@@ -34,7 +34,7 @@ protected:
     template <class Dialog>
     void drive(std::function<void(Dialog&)> act)
     {
-        movements::TAttributeDialog::SetDriver([act](movements::TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([act](forms::TAttributeDialog& d) {
             auto* dialog = qobject_cast<Dialog*>(&d);
             EXPECT_NE(dialog, nullptr);
             if (dialog)

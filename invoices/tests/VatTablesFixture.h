@@ -3,10 +3,10 @@
 // (purchases) with section ACQ, whose self-invoices go to section VEN of register 2 (sales). The
 // look-ups are driven by the test, every message box is answered by the script.
 
+#include "core/forms/AttributeDialog.h"
 #include "core/table/FrmLookUp.h"
 #include "database/engine/Function.h"
 #include "invoices/DMIva.h"
-#include "movements/AttributeDialog.h"
 #include "movements/tests/MovementHost.h"
 
 #include <QDialog>
@@ -39,7 +39,7 @@ protected:
         form.reset();
         iva.reset();
         table::SetLookUpDriver({});
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         MovementHost::TearDown();
     }
     Form* open(const QString& rights = QStringLiteral("11111"))

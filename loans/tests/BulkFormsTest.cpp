@@ -89,7 +89,7 @@ TEST_F(BulkFormsTest, ADestinationOfUseGoesWithItsChapter)
     movements::TDMGestGenerale general;
     general.SetSession(main->Connection, &main->Stored);
     int opened = 0;
-    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+    forms::TAttributeDialog::SetDriver([&](forms::TAttributeDialog& d) {
         ++opened;
         auto& dialog = static_cast<expenditure::TFormDlgDestUso&>(d);
         dialog.EdtDest->SetLookupValue(S("9600901"));
@@ -127,7 +127,7 @@ TEST_F(BulkFormsTest, ADestinationOfUseGoesWithItsChapter)
     ASSERT_TRUE(form.Assign[1][3]->isChecked());
     ChooseInLookUp(form.Lkp[1][0], "IDCAPITOLO", S("9703"));
     EXPECT_EQ(form.Parts().mid(14, 2), (QStringList{S("N"), QString()}));
-    movements::TAttributeDialog::SetDriver({});
+    forms::TAttributeDialog::SetDriver({});
 }
 
 TEST_F(BulkFormsTest, TheBoxesSayWhatIsSentForEachLoan)

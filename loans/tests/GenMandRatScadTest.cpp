@@ -6,10 +6,10 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/AttributeDialog.h"
 #include "core/main/FrmDMMain.h"
 #include "loans/FrmGenMandRatScad.h"
 #include "loans/tests/LoanFormsFixture.h"
-#include "movements/AttributeDialog.h"
 #include "movements/DMGestGenerale.h"
 #include "values/Formats.h"
 
@@ -128,12 +128,12 @@ TEST_F(GenMandRatScadTest, TheCurrentQuotasDetailsAndItsManagementCode)
     }
     const QString before = value(S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ? AND CODGEST IS NULL"), {body->sessionCode()});
     int opened = 0;
-    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog&) {
+    forms::TAttributeDialog::SetDriver([&](forms::TAttributeDialog&) {
         ++opened;
         return 2;
     });
     EXPECT_FALSE(form->CodiceGestionale());
-    movements::TAttributeDialog::SetDriver({});
+    forms::TAttributeDialog::SetDriver({});
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ? AND CODGEST IS NULL"), {body->sessionCode()}), before) << "nothing written";
     form->BtnSelTutti->click();

@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         table::SetLookUpDriver({});
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         form.reset();
         dm.reset();
         general.reset();
@@ -223,7 +223,7 @@ TEST_F(QuotaTabTest, ADestinationOfUseIsChosenForAChapterThatHasOne)
         const char* table;
     } pages[] = {{0, "IDDESTUSOQUCAPIT", "MUPIANIAMMORT p"}, {1, "IDDESTUSOQUINTER", "MUMANDMUTUI p"}};
     QString heading;
-    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+    forms::TAttributeDialog::SetDriver([&](forms::TAttributeDialog& d) {
         auto& dialog = static_cast<expenditure::TFormDlgDestUso&>(d);
         heading = dialog.LblDesCap->text();
         dialog.EdtDest->SetLookupValue(S("9600901"));

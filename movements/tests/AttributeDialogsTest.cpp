@@ -31,7 +31,7 @@ class AttributeDialogsTest : public corvan::movements::testing::MovementHost {
 protected:
     void TearDown() override
     {
-        TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         TFormDlgAtti::SetDriver({});
         MovementHost::TearDown();
     }
@@ -40,7 +40,7 @@ protected:
     template <typename Dialog>
     void drive(std::function<void(Dialog&)> act, const char* button = "BtnConferma")
     {
-        TAttributeDialog::SetDriver([act, button](TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([act, button](forms::TAttributeDialog& d) {
             auto* dialog = qobject_cast<Dialog*>(&d);
             EXPECT_NE(dialog, nullptr);
             if (dialog && act)

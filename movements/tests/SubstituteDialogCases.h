@@ -64,12 +64,13 @@ protected:
     }
     void TearDown() override
     {
-        TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         MovementHost::TearDown();
     }
     static void drive(std::function<int(Dialog&)> act)
     {
-        TAttributeDialog::SetDriver([act](TAttributeDialog& d) { return act(*qobject_cast<Dialog*>(&d)); });
+        forms::TAttributeDialog::SetDriver(
+            [act](forms::TAttributeDialog& d) { return act(*qobject_cast<Dialog*>(&d)); });
     }
     void order(qint64 id, qint64 number, qint64 amount, QVariantHash head)
     {

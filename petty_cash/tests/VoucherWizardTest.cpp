@@ -185,7 +185,7 @@ TEST_F(VoucherWizardTest, TheLinesPickerOpensOnTheVouchersYearAndNuovaRicercaOff
     struct Restore {
         ~Restore()
         {
-            movements::TAttributeDialog::SetDriver({});
+            forms::TAttributeDialog::SetDriver({});
             TFormDlgAccBEc::SetDriver({});
         }
     } restore;
@@ -198,7 +198,7 @@ TEST_F(VoucherWizardTest, TheLinesPickerOpensOnTheVouchersYearAndNuovaRicercaOff
         return years;
     };
     QStringList opened, everything;
-    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+    forms::TAttributeDialog::SetDriver([&](forms::TAttributeDialog& d) {
         auto& picker = static_cast<expenditure::TFormDlgImpBEc&>(d);
         EXPECT_LT(picker.PageControl->sizeHint().height(), picker.TSModifica->sizeHint().height()) << "the search takes no more height than its own";
         opened = yearsOf(picker.Rows());

@@ -1,7 +1,7 @@
 #include "platform/mailmerge/MergeDocument.h"
 
-#include "core/base/PrivateFiles.h"
 #include "platform/mailmerge/MailMerge.h"
+#include "values/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "platform/report/Export.h"
 
-#include "platform/report/Render.h"
 #include "platform/report/Fonts.h"
-#include "core/base/PrivateFiles.h"
+#include "platform/report/Render.h"
+#include "values/PrivateFiles.h"
 #include <QBuffer>
 #include <QFile>
 #include <QHash>

@@ -2,21 +2,21 @@
 #include "core/controls/Captions.h"
 #include "core/table/Sylk.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "platform/report/Pipeline.h"
+#include "platform/report/Render.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/report/Render.h"
 #include "platform/report/TemplateReader.h"
 #include "print/PrintClass.h"
 #include "print/catalogue/CatalogueContext.h"
 #include "print/catalogue/PkPagStampe.h"
+#include "values/Formats.h"
+#include "values/PrivateFiles.h"
 
 #include <QApplication>
 #include <QButtonGroup>

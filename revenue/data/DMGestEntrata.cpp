@@ -108,6 +108,8 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
 {
     setObjectName(L("DMGestEntrata"));
     g_data.push_back(this);
+    // the movement dialogs of both sides read the run's module through the finder
+    movements::RevenueSideSlot() = [] { return instance(); };
     auto query = [&](const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {},
                      TDataSource* master = nullptr, const QString& key = L("ID"), const char* sourceName = nullptr) {
         return TypedRevenue(AddMovementQuery(this, session, L(name), sql, source, languages, master, key,

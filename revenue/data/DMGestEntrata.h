@@ -8,6 +8,7 @@
 // stored call of the forms.
 
 #include "core/data/DataFwd.h"
+#include "movements/SideData.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,8 @@ QString AssessmentHeadColumns();
 // The head columns of the collection orders; `withCodes`: the charge code and the imputation type too.
 QString CollectionOrderHeadColumns(bool withCodes);
 
-class TDMGestEntrata : public QObject {
+class TDMGestEntrata : public QObject, public movements::TRevenueSideData
+{
     Q_OBJECT
 public:
     explicit TDMGestEntrata(TCVOraSession* session, QObject* parent = nullptr);
@@ -44,25 +46,23 @@ public:
     // Opens the split over the sibling centres only when a schema was set.
     bool OpenDettFinPerCdCZorak();
 
-    // --- assessments
-    TCVOraQuery *CfAccertamenti = nullptr, *CFDettAcc = nullptr, *CFVarAcc = nullptr, *CFAccReimp = nullptr, *CFCodGestAcc = nullptr,
-                *CfDettFinPerCdC = nullptr, *CfDettFinPerCdCZorak = nullptr, *CFFattAcc = nullptr, *CFNoteAcc = nullptr;
-    TDataSource *DSAccertamenti = nullptr, *DSDettAcc = nullptr, *DSVarAcc = nullptr, *DSAccReimp = nullptr, *DSCodGestAcc = nullptr,
-                *DSDettFinPerCdC = nullptr, *DSDettFinPerCdCZORAK = nullptr, *DSFattAcc = nullptr, *DSNoteAcc = nullptr;
+    // --- assessments (the lists, the detail and its variations with the movement dialogs' data)
+    TCVOraQuery *CFAccReimp = nullptr, *CFCodGestAcc = nullptr, *CfDettFinPerCdC = nullptr,
+                *CfDettFinPerCdCZorak = nullptr, *CFFattAcc = nullptr, *CFNoteAcc = nullptr;
+    TDataSource *DSDettAcc = nullptr, *DSVarAcc = nullptr, *DSAccReimp = nullptr, *DSCodGestAcc = nullptr,
+                *DSDettFinPerCdC = nullptr, *DSDettFinPerCdCZORAK = nullptr, *DSFattAcc = nullptr,
+                *DSNoteAcc = nullptr;
 
-    // --- collection orders
-    TCVOraQuery *CfReversali = nullptr, *CFDettRev = nullptr, *CfVarRev = nullptr, *CFFattRev = nullptr, *CFNoteRev = nullptr,
-                *CFDettRit = nullptr, *CfDettRevMand = nullptr, *CFMandDaRev = nullptr, *CfCodGestRev = nullptr, *CFRevSost = nullptr,
-                *CTQuietanze = nullptr, *CfDestinazCap = nullptr;
-    TDataSource *DSReversali = nullptr, *DSDettRev = nullptr, *DSVarRev = nullptr, *DSFattRev = nullptr, *DSNoteRev = nullptr,
-                *DSDettRit = nullptr, *DSDettRevMand = nullptr, *DSMandDaRev = nullptr, *DSCodGestRev = nullptr, *DSRevSost = nullptr,
-                *DSQuietanze = nullptr, *DsDestinazCap = nullptr;
-    // The assessment details that can still be collected (the detail dialog on insert).
-    TCVOraTable* CfInsDettRev = nullptr;
+    // --- collection orders (the same)
+    TCVOraQuery *CFFattRev = nullptr, *CFNoteRev = nullptr, *CFDettRit = nullptr, *CfDettRevMand = nullptr,
+                *CFMandDaRev = nullptr, *CfCodGestRev = nullptr, *CFRevSost = nullptr, *CTQuietanze = nullptr,
+                *CfDestinazCap = nullptr;
+    TDataSource *DSReversali = nullptr, *DSDettRev = nullptr, *DSVarRev = nullptr, *DSFattRev = nullptr,
+                *DSNoteRev = nullptr, *DSDettRit = nullptr, *DSDettRevMand = nullptr, *DSMandDaRev = nullptr,
+                *DSCodGestRev = nullptr, *DSRevSost = nullptr, *DSQuietanze = nullptr,
+                *DsDestinazCap = nullptr;
     TDataSource* DSInsDettRev = nullptr;
-    // The provisionals the current collection order covers, and their total (the coverage dialog).
-    TCVOraQuery *CFRevProvvCopert = nullptr, *CFTotRevProvvCopert = nullptr;
-    TDataSource *DsRevProvvCopert = nullptr, *DsCFTotRevProvvCopert = nullptr;
+    TDataSource* DsCFTotRevProvvCopert = nullptr;
 
     // --- prints
     TCVOraQuery *CFRevDist = nullptr, *CFPrnReversali = nullptr, *Query = nullptr;

@@ -25,7 +25,7 @@
 
 using namespace corvan;
 using namespace corvan::revenue;
-using movements::TAttributeDialog;
+using forms::TAttributeDialog;
 
 namespace {
 

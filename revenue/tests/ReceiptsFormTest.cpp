@@ -4,6 +4,7 @@
 // session is refused it, the generation of the collection orders with the list of those generated
 // and the orders linked, and posted receipts drawn grey, struck out and never selected.
 
+#include "budget/structure/FramCapArt.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"
@@ -13,17 +14,16 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
-#include "budget/structure/FramCapArt.h"
 #include "creditors/FramCredDeb.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
+#include "movements/FrmLeggenda.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmQuietanzeDialogs.h"
 #include "revenue/data/DMQuietanze.h"
-#include "treasury/FrmLeggenda.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         TFormGestQuietanze::SetDriver({});
         DMMain = nullptr;
         main.reset();
@@ -140,7 +140,10 @@ protected:
                 n->setSelected(true);
     }
     // Answers the dialogs of the attribute family by their name.
-    void answerDialogs(std::function<int(movements::TAttributeDialog&)> answer) { movements::TAttributeDialog::SetDriver(std::move(answer)); }
+    void answerDialogs(std::function<int(forms::TAttributeDialog&)> answer)
+    {
+        forms::TAttributeDialog::SetDriver(std::move(answer));
+    }
 
     std::unique_ptr<TDMMain> main;
     QString debtor;
@@ -167,7 +170,7 @@ TEST_F(ReceiptsFormTest, RegularisesAnImportedFileFromTheMenu)
         // the debtor of the three at once; each receipt's lock taken and ended
         f.BtnSelTutti->click();
         EXPECT_EQ(f.Selezionate().size(), 3);
-        answerDialogs([&](movements::TAttributeDialog& d) {
+        answerDialogs([&](forms::TAttributeDialog& d) {
             auto* deb = qobject_cast<TFormDlgDebQuiet*>(&d);
             if (!deb)
                 return 2;
@@ -193,7 +196,7 @@ TEST_F(ReceiptsFormTest, RegularisesAnImportedFileFromTheMenu)
 
         // a chapter for the first receipt: one line for all it still has to link
         select(f, {a});
-        answerDialogs([&](movements::TAttributeDialog& d) {
+        answerDialogs([&](forms::TAttributeDialog& d) {
             auto* cap = qobject_cast<TFormDlgCapQuiet*>(&d);
             if (!cap)
                 return 2;
@@ -291,7 +294,7 @@ TEST_F(ReceiptsFormTest, RegularisesAnImportedFileFromTheMenu)
 
         // generation of the first two: the orders listed, then linked to their receipts
         select(f, {a, b});
-        answerDialogs([&](movements::TAttributeDialog& d) {
+        answerDialogs([&](forms::TAttributeDialog& d) {
             if (auto* g = qobject_cast<TFormGeneraRev*>(&d)) {
                 g->EdtData->SetDate(QDate(2026, 3, 20));
                 g->BtnConferma->click();
@@ -319,8 +322,8 @@ TEST_F(ReceiptsFormTest, RegularisesAnImportedFileFromTheMenu)
         QTreeWidgetItem* postedNode = node(f, a);
         ASSERT_NE(postedNode, nullptr);
         EXPECT_TRUE(f.DBTreeRevCont->NodeFont(postedNode, false).strikeOut());
-        EXPECT_EQ(f.DBTreeRevCont->NodeColor(postedNode, false), treasury::TFormLeggenda::ColorPosted());
-        EXPECT_EQ(f.DBTreeRevCont->NodeColor(node(f, c), false), treasury::TFormLeggenda::ColorToPost());
+        EXPECT_EQ(f.DBTreeRevCont->NodeColor(postedNode, false), movements::TFormLeggenda::ColorPosted());
+        EXPECT_EQ(f.DBTreeRevCont->NodeColor(node(f, c), false), movements::TFormLeggenda::ColorToPost());
         postedNode->setSelected(true);
         EXPECT_FALSE(f.DBTreeRevCont->selectedItems().contains(postedNode));
         EXPECT_TRUE(f.Selezionate().isEmpty());
@@ -396,7 +399,7 @@ TEST_F(ReceiptsFormTest, GenerationStopsAtAReceiptAnotherSessionHasMarked)
     int dialogs = 0;
     run([&](TFormGestQuietanze& f) {
         select(f, {a, b});
-        answerDialogs([&](movements::TAttributeDialog& d) {
+        answerDialogs([&](forms::TAttributeDialog& d) {
             ++dialogs;
             if (auto* g = qobject_cast<TFormGeneraRev*>(&d)) {
                 g->EdtData->SetDate(QDate(2026, 3, 20));
@@ -465,7 +468,7 @@ TEST_F(ReceiptsFormTest, TheDebtorDialogForSeveralReceiptsHandsBackWithoutSaving
     TDMQuietanze data(&session);
     const QString creditor = value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'C'"));
     QStringList labels;
-    answerDialogs([&](movements::TAttributeDialog& d) {
+    answerDialogs([&](forms::TAttributeDialog& d) {
         auto& deb = static_cast<TFormDlgDebQuiet&>(d);
         EXPECT_EQ(deb.windowTitle(), L("Modifica Multipla"));
         EXPECT_FALSE(deb.MemNote->isEnabled());

@@ -79,7 +79,11 @@ protected:
             out << q->valueAt(rec, number).toString() + S("/") + q->valueAt(rec, num).toString();
         return out;
     }
-    QString current() { return table::CurrentFieldText(form->QDettagli, kind().number) + S("/") + table::CurrentFieldText(form->QDettagli, kind().num); }
+    QString current()
+    {
+        return table::Field(form->QDettagli, kind().number) + S("/")
+            + table::Field(form->QDettagli, kind().num);
+    }
     void search(int state, const char* numbers, const char* orderDates, const char* movementDates)
     {
         const auto pair = [](const char* text, auto* from, auto* to) {

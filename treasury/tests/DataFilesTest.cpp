@@ -2,13 +2,13 @@
 // long lines kept, Windows-1252; a write that cannot be made whole is not made, and the staged lines it
 // came from stay. Received files are read trimmed, cut and numbered from 0.
 
+#include "core/data/DataFiles.h"
 #include "core/data/CVOraSession.h"
 #include "database/engine/Call.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
-#include "treasury/DataFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 
 using namespace corvan;
-using namespace corvan::treasury::datafiles;
+using namespace corvan::datafiles;
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
+#include "movements/FrmLeggenda.h"
 #include "testing/ScriptedResponder.h"
 #include "testing/SqlRows.h"
 #include "treasury/DMVwContabPaghe.h"
 #include "treasury/FrmDlgMovContab.h"
 #include "treasury/FrmDlgRicImpAcc.h"
-#include "treasury/FrmLeggenda.h"
 #include "treasury/FrmLinkDromal.h"
 #include "treasury/PayrollForms.h"
 #include "values/Formats.h"
@@ -53,6 +53,7 @@
 
 using namespace corvan;
 using namespace corvan::treasury;
+using corvan::movements::TFormLeggenda;
 using namespace corvan::db::testing;
 
 namespace {
@@ -86,7 +87,7 @@ protected:
         TFormContStip::SetDriver({});
         TFormLinkDromal::SetDriver({});
         TFormLeggenda::SetDriver({});
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         DMMain = nullptr;
         main.reset();
         general.reset();
@@ -269,7 +270,7 @@ TEST_F(FrmContStipTest, OnlyACheckWithEveryMovementAvailableEnablesTheGeneration
     booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 60000, "20260301", "primo"},
             PayLine{2026, 1, "S", 0, 0, 2026, 1, second, "Bianchi", 30000, "20260302", "secondo"},
             PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 120000, "20260303", "troppo"}});
-    movements::TAttributeDialog::SetDriver([](movements::TAttributeDialog& d) {
+    forms::TAttributeDialog::SetDriver([](forms::TAttributeDialog& d) {
         if (auto* c = qobject_cast<expenditure::TFormConfermaGen*>(&d))
             c->EdtOggetto->SetMLText(S("Stipendi di marzo"));
         return 1;
@@ -343,7 +344,7 @@ TEST_F(FrmContStipTest, WithoutASourceOrWithoutMovementsTheWizardGoesNowhere)
 TEST_F(FrmContStipTest, RevenueMovementsAreGeneratedIntoCollectionOrders)
 {
     booked({PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}});
-    movements::TAttributeDialog::SetDriver([](movements::TAttributeDialog&) { return 1; });
+    forms::TAttributeDialog::SetDriver([](forms::TAttributeDialog&) { return 1; });
     run([&](TFormContStip& f) {
         f.RbEntrata->setChecked(true);
         f.BtnAvanti->click();
@@ -800,7 +801,7 @@ TEST_F(MovementDialogTest, TheActAndTheManagementCodeAreChosenThroughTheirLinks)
         EXPECT_TRUE(d.EdtIdAtto->GetText().isEmpty());
         EXPECT_TRUE(d.MemoAtto->toPlainText().isEmpty());
         chooseAct(QDialog::Accepted);
-        movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& w) {
+        forms::TAttributeDialog::SetDriver([&](forms::TAttributeDialog& w) {
             auto* dialog = dynamic_cast<movements::TFormDlgCodGest*>(&w);
             EXPECT_NE(dialog, nullptr);
             if (dialog)
@@ -808,7 +809,7 @@ TEST_F(MovementDialogTest, TheActAndTheManagementCodeAreChosenThroughTheirLinks)
             return 1;
         });
         d.LKCodGest->click();
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         EXPECT_EQ(d.CodGest(), code);
         EXPECT_TRUE(d.LblCodGest->text().startsWith(code + S(" - "))) << d.LblCodGest->text().toStdString();
         d.EdtCredDeb->SetText(second);

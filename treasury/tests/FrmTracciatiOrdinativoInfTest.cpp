@@ -217,8 +217,8 @@ TEST_P(FlowRegisterFormTest, CertificationSetsTheTreasuryDateAndItsCancellationC
         EXPECT_EQ(certified(71), S("<null>"));
         // the register shows it at once on the same flow; a certified flow is neither certified nor
         // regenerated again
-        EXPECT_EQ(table::CurrentFieldText(f.Flows(), "NUMTRAC"), S("2"));
-        EXPECT_EQ(table::CurrentFieldText(f.Flows(), "DTATESOR"), S("20/03/2025"));
+        EXPECT_EQ(table::Field(f.Flows(), "NUMTRAC"), S("2"));
+        EXPECT_EQ(table::Field(f.Flows(), "DTATESOR"), S("20/03/2025"));
         EXPECT_FALSE(f.BtnCertificazione->isEnabled());
         EXPECT_FALSE(f.BtnRigenera->isEnabled());
         EXPECT_TRUE(f.BtnAnnullaCert->isEnabled());
@@ -344,7 +344,7 @@ TEST_P(FlowRegisterFormTest, RegenerationWritesTheFlowAgainAndOnlyThenNamesItsNe
         boxes.push(ResultYes);
         ASSERT_TRUE(f.BtnRigeneraClick()) << boxTexts().join(S(" | ")).toStdString();
         EXPECT_EQ(fileOfFlow(71), renewed);
-        EXPECT_EQ(table::CurrentFieldText(f.Flows(), "DESFILE"), renewed);
+        EXPECT_EQ(table::Field(f.Flows(), "DESFILE"), renewed);
         EXPECT_EQ(stagedCount(), S("0"));
     });
     QFile written(renewed);

@@ -8,14 +8,14 @@
 // CORVAN_FUZZ_FILES sets how many files of each sort a test tries (a longer run by hand), CORVAN_FUZZ_SEED
 // the first seed (each file says its seed when it fails).
 
-#include "values/TextHelpers.h"
+#include "core/data/DataFiles.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "testing/BodyFixture.h"
 #include "treasury/DataFileStaging.h"
-#include "treasury/DataFiles.h"
+#include "values/TextHelpers.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -150,7 +150,7 @@ protected:
         reader.clear();
         call(S("pkTracTesor"), S("fnCTTracciatiDelTipo"), {S(reader.kind), session()});
         QString error;
-        const QStringList lines = treasury::datafiles::LeggiRigheImport(path, &error);
+        const QStringList lines = datafiles::LeggiRigheImport(path, &error);
         if (!error.isEmpty()) {
             EXPECT_LT(whole, 0) << "a good file was not read: " << error.toStdString();
             return;
@@ -161,10 +161,12 @@ protected:
         if (whole >= 0)
             EXPECT_EQ(records, whole) << "the file was read as another number of records";
         // as the forms stage it: the whole file in one call
-        const bool staged =
-            lines.isEmpty() ||
-            call(reader.stagePackage, S("fnCTTracciatiInsRighe"), treasury::datafiles::StagingArguments(lines, reader.kindArgument ? S(reader.kind) : QString(), session()))
-                    .result == 1;
+        const bool staged = lines.isEmpty()
+            || call(reader.stagePackage, S("fnCTTracciatiInsRighe"),
+                   treasury::staging::StagingArguments(
+                       lines, reader.kindArgument ? S(reader.kind) : QString(), session()))
+                    .result
+                == 1;
         if (!staged) {
             EXPECT_LT(whole, 0) << "a line of a good file was not staged";
             EXPECT_EQ(db::SqlRunner(body->connection()).scalar(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC = ?"), {S(reader.kind)}).toLongLong(), 0)

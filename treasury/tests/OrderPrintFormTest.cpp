@@ -5,7 +5,6 @@
 // signatures, the gross or net amount of a one-language body, "Annulla Stampa" and "Modifica Report";
 // the cancellation dialog of collection orders; both opened through their menu command or caller.
 
-#include "corvan_paths.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
@@ -13,17 +12,18 @@
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/shell/Shell.h"
+#include "corvan_paths.h"
 #include "database/print/FirmeDatabase.h"
 #include "database/revenue/tests/RevenuePrintRows.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/treasury/tests/OrderPrintRows.h"
 #include "movements/tests/MovementHost.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
+#include "platform/report/ReportPreview.h"
 #include "print/DMFirme.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "treasury/FrmDlgAnnullaStampaReversale.h"
+#include "revenue/FrmDlgAnnullaStampaReversale.h"
 #include "treasury/FrmStampaRevMand.h"
 #include "treasury/OrderPrintForms.h"
 
@@ -48,6 +48,7 @@
 
 using namespace corvan;
 using namespace corvan::treasury;
+using corvan::revenue::TFormDlgAnnullaStampaReversale;
 
 namespace {
 
@@ -121,7 +122,7 @@ protected:
         report::registerPreviewPlugin(nullptr);
         TFormStampaRevMand::SetFileChooser({});
         TFormStampaRevMand::SetDriver({});
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         CommandDispatcher::instance().Clear();
         firme.reset();
         print::SetPrintOptions(nullptr);
@@ -623,7 +624,7 @@ protected:
     }
     int show(const char* id, const char* printDate, std::function<void(TFormDlgAnnullaStampaReversale&)> act)
     {
-        movements::TAttributeDialog::SetDriver([act](movements::TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([act](forms::TAttributeDialog& d) {
             auto& dialog = *qobject_cast<TFormDlgAnnullaStampaReversale*>(&d);
             act(dialog);
             return dialog.result() == 1 ? 1 : 2;

@@ -5,6 +5,7 @@
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/forms/SaveFileDialog.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
@@ -69,7 +70,7 @@ protected:
         for (const auto& [id, year, reason] : {std::tuple{1, 2027, "A"}, std::tuple{2, 2027, "A"}, std::tuple{2, 2027, "M"}, std::tuple{1, 2026, "A"}})
             insert(S("CF770DETTRECH"), {{S("ID770RECH"), id}, {S("ESERDICH"), year}, {S("COD016"), S(reason)}, {S("IND018"), 0}});
         dm = std::make_unique<withholding::TDM770RecH>(&session);
-        invoices::SetVatFileChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
+        forms::SetSaveFileChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
             proposals << proposed;
             return chosen;
         });
@@ -78,7 +79,7 @@ protected:
     {
         form.reset();
         dm.reset();
-        invoices::SetVatFileChooser({});
+        forms::SetSaveFileChooser({});
         MovementHost::TearDown();
     }
     TForm770RecH* open(const QString& rights = S("11111"))

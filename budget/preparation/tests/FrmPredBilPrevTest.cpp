@@ -3,12 +3,11 @@
 // rows and amounts may change, whose lock wins, when it is given back, a refused update), the
 // services with stand-ins that record what the form sends, the export and the print.
 
-#include "budget/preparation/FrmDlgPredBilPrev.h"
 #include "budget/preparation/FrmPredBilPrev.h"
+#include "budget/preparation/FrmDlgPredBilPrev.h"
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -22,6 +21,7 @@
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Function.h"
+#include "values/PrivateFiles.h"
 
 #include <QAction>
 #include <QCheckBox>

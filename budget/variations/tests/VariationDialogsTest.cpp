@@ -11,7 +11,6 @@
 #include "budget/variations/FrmDlgDettVar.h"
 #include "budget/variations/FrmDlgVarDaRiac.h"
 #include "budget/variations/FrmStorno.h"
-#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -22,7 +21,8 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
-#include "movements/DialogHelpers.h"
+#include "core/table/DialogHelpers.h"
+#include "values/Formats.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -467,7 +467,7 @@ TEST_F(DetailDialogTest, AChapterRowIsInsertedAndThenChangedWithTheFormsHeaderAn
         // the first-row slot: the variation has its rows already
         EXPECT_EQ(a.value(budget ? 8 : 6), L("N"));
         EXPECT_EQ(a.value(budget ? 11 : 8), body->sessionText());
-        const QString id = movements::dialogs::Field(f->ChapterRows(), budget ? "IDVARBIL" : "IDVARPEG");
+        const QString id = table::Field(f->ChapterRows(), budget ? "IDVARBIL" : "IDVARPEG");
         ASSERT_NE(id, v.ids.first());
         EXPECT_EQ(rowValue("IDCAPITOLO", id, budget), L("9802"));
         EXPECT_EQ(rowValue("VARDIM", id, budget), L("10000"));

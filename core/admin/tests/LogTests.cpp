@@ -1,10 +1,10 @@
 #include "core/admin/AdminSupport.h"
-#include "core/base/PrivateFiles.h"
 #include "core/admin/FrmLOG.h"
 #include "database/admin/AdminDatabase.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
+#include "values/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

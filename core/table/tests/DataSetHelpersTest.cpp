@@ -1,5 +1,5 @@
 #include "core/table/DataSetHelpers.h"
-#include "core/base/PrivateFiles.h"
+#include "values/PrivateFiles.h"
 
 #include "TableTestSupport.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -3,10 +3,10 @@
 // deleted by reason under their lock; the data file staged for the session, checked against its
 // records, written byte for byte as the golden file of a small year and read back.
 
+#include "core/data/DataFiles.h"
 #include "database/expenditure/tests/MovementChainFixture.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/Form770.h"
-#include "treasury/DataFiles.h"
 #include "testing/RacingCalls.h"
 
 #include "corvan_paths.h"
@@ -324,7 +324,7 @@ TEST_F(Form770Db, TheFileIsStagedForTheSessionAndWrittenAsTheGoldenFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(S("770Semplificato.txt"));
     QString error;
-    ASSERT_TRUE(treasury::datafiles::ScriviRigheTracciato(path, lines, &error)) << error.toStdString();
+    ASSERT_TRUE(datafiles::ScriviRigheTracciato(path, lines, &error)) << error.toStdString();
     QFile written(path), golden(CorvanPath(CORVAN_SOURCE_DIR, "/database/withholding/tests/data/770Semplificato.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "golden file missing: " << golden.fileName().toStdString();
@@ -336,7 +336,7 @@ TEST_F(Form770Db, TheFileIsStagedForTheSessionAndWrittenAsTheGoldenFile)
     EXPECT_TRUE(bytes.endsWith("A\r\n"));
 
     // read back, each line satisfies its record
-    const QStringList back = treasury::datafiles::LeggiRigheFile(path, &error);
+    const QStringList back = datafiles::LeggiRigheFile(path, &error);
     ASSERT_EQ(back.size(), lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -460,8 +460,8 @@ TEST_F(Form770Db, AYearOfThousandsOfPercipientsIsStagedWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath(S("770Semplificato.txt"));
     QString error;
-    ASSERT_TRUE(treasury::datafiles::ScriviRigheTracciato(path, lines, &error)) << error.toStdString();
-    const QStringList back = treasury::datafiles::LeggiRigheFile(path, &error);
+    ASSERT_TRUE(datafiles::ScriviRigheTracciato(path, lines, &error)) << error.toStdString();
+    const QStringList back = datafiles::LeggiRigheFile(path, &error);
     ASSERT_EQ(back.size(), lines.size());
     const RecordLayout& h = Form770Record('H');
     const LayoutField* cf = h.field(S("Codice fiscale percipiente"));

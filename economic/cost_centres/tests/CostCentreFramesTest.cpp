@@ -9,6 +9,7 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/AttributeDialog.h"
 #include "core/main/FrmDMMain.h"
 #include "database/economic/cost_centres/CostCentresDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
@@ -16,14 +17,13 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
-#include "database/movements/MovementsDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/movements/MovementsDatabase.h"
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "economic/cost_centres/CentreSearch.h"
 #include "economic/cost_centres/FrameDettCdCFin.h"
 #include "economic/cost_centres/FrmDlgDettCdC.h"
 #include "economic/cost_centres/FrmLkCentriZorak.h"
-#include "movements/AttributeDialog.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 #include "testing/TestDatabase.h"
@@ -80,7 +80,7 @@ protected:
         for (int number : {901, 902})
             insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), idImp.toLongLong()}, {S("NUMDETTIMP"), number}, {S("DTAMOV"), S("2025-03-01")},
                                         {S("IMPINI"), qint64(100000)}});
-        movements::TAttributeDialog::SetDriver([this](movements::TAttributeDialog& d) {
+        forms::TAttributeDialog::SetDriver([this](forms::TAttributeDialog& d) {
             const auto it = drivers.find(d.objectName());
             EXPECT_NE(it, drivers.end()) << "no script for " << d.objectName().toStdString();
             return it == drivers.end() ? 2 : it.value()(d);
@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        movements::TAttributeDialog::SetDriver({});
+        forms::TAttributeDialog::SetDriver({});
         DMMain = nullptr;
         main.reset();
         SetSessionCode(QString());
@@ -152,7 +152,7 @@ protected:
     std::unique_ptr<corvan::testing::BodyFixture> body;
     std::unique_ptr<TDMMain> main;
     corvan::testing::ScriptedResponder boxes;
-    QHash<QString, std::function<int(movements::TAttributeDialog&)>> drivers;
+    QHash<QString, std::function<int(forms::TAttributeDialog&)>> drivers;
     QString schema, idImp;
 };
 

@@ -9,13 +9,13 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/forms/AttributeDialog.h"
+#include "core/table/DataSetHelpers.h"
 #include "database/expenditure/generation/BulkGenerationDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
-#include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmConfermaGen.h"
 #include "expenditure/generation/FrmGeneraManImpAut.h"
 #include "expenditure/generation/FrmSpeseACalc.h"
-#include "movements/AttributeDialog.h"
 #include "movements/tests/MovementHost.h"
 
 #include <QApplication>
@@ -54,11 +54,12 @@ protected:
                                      std::tuple{9104, today.year(), "E"}})
             insert(L("CFCAPITOLIPEG"), {{L("IDCAPITOLO"), id}, {L("ESER"), year}, {L("APP"), L(app)}, {L("CAP"), id - 9000}, {L("ART"), 1},
                                         {L("CODCDR"), codCdr.toLongLong()}, {L("STANZINI"), qint64(100000000)}});
-        TAttributeDialogDriver = movements::TAttributeDialog::SetDriver([](movements::TAttributeDialog&) { return 1; });
+        TAttributeDialogDriver
+            = forms::TAttributeDialog::SetDriver([](forms::TAttributeDialog&) { return 1; });
     }
     void TearDown() override
     {
-        movements::TAttributeDialog::SetDriver(TAttributeDialogDriver);
+        forms::TAttributeDialog::SetDriver(TAttributeDialogDriver);
         TFormGeneraAutomatica::SetDriver({});
         TFormSpeseACalc::SetDriver({});
         MovementHost::TearDown();
@@ -103,7 +104,7 @@ protected:
     qint64 rows() { return cents(L("SELECT COUNT(*) FROM CFGENMANDREVAUTSC WHERE CODSES = ?"), {body->sessionCode()}); }
 
     const QDate today = QDate::currentDate();
-    movements::TAttributeDialog::Driver TAttributeDialogDriver;
+    forms::TAttributeDialog::Driver TAttributeDialogDriver;
 };
 
 } // namespace
@@ -114,7 +115,7 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
     movement(false, 9202, 46, "S", 2550, 9101);
     // the confirmation: what it proposes, and the subject typed
     QStringList proposed;
-    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+    forms::TAttributeDialog::SetDriver([&](forms::TAttributeDialog& d) {
         if (auto* c = qobject_cast<TFormConfermaGen*>(&d)) {
             proposed << c->EdtOggetto->GetMLText();
             c->EdtOggetto->SetMLText(L("Canoni"));

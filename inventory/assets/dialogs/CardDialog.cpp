@@ -10,10 +10,10 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
 
 #include <QDate>
 #include <QEvent>
@@ -146,7 +146,7 @@ TCardDialog::CardForm TCardDialog::openForm(const char* title, const char* group
 
 controls::TCVMemo* TCardDialog::memoRow(const CardForm& card, const char* name, const char* caption, int height, TrFunction tr)
 {
-    auto* memo = movements::dialogs::Named(new controls::TCVMemo(card.group), name);
+    auto* memo = table::Named(new controls::TCVMemo(card.group), name);
     memo->SetMultiLanguage(true);
     memo->setMaximumHeight(height);
     card.form->addRow(TrCaption(new QLabel(card.group), caption, tr), memo);
@@ -155,8 +155,8 @@ controls::TCVMemo* TCardDialog::memoRow(const CardForm& card, const char* name, 
 
 void TCardDialog::periodRows(const CardForm& card, controls::TCVDBDateTime*& from, controls::TCVDBDateTime*& to)
 {
-    from = movements::dialogs::Named(new controls::TCVDBDateTime(card.group), "EdtDataI");
-    to = movements::dialogs::Named(new controls::TCVDBDateTime(card.group), "EdtDataF");
+    from = table::Named(new controls::TCVDBDateTime(card.group), "EdtDataI");
+    to = table::Named(new controls::TCVDBDateTime(card.group), "EdtDataF");
     card.form->addRow(TrCaption(new QLabel(card.group), QT_TR_NOOP("Data inizio"), tr), from);
     card.form->addRow(TrCaption(new QLabel(card.group), QT_TR_NOOP("Data fine"), tr), to);
 }
@@ -184,7 +184,7 @@ void TCardDialog::openAllParties()
 {
     TDMInventario* dm = inv();
     dm->CFCredDeb->setFilterSql(QString());
-    movements::dialogs::OpenIfClosed(dm->CFCredDeb);
+    table::OpenIfClosed(dm->CFCredDeb);
 }
 
 bool TCardDialog::release()
@@ -200,13 +200,16 @@ void TCardDialog::setRow(const char* package, const char* entity, const char* ke
     m_rows = std::move(rows);
 }
 
-QString TCardDialog::editedKey() const { return m_rows ? movements::dialogs::Field(m_rows(), m_keyColumn) : QString(); }
+QString TCardDialog::editedKey() const
+{
+    return m_rows ? table::Field(m_rows(), m_keyColumn) : QString();
+}
 
 bool TCardDialog::saveRow(const QStringList& values) { return insertOrUpdate(m_package, m_entity, values, editedKey()); }
 
 void TCardDialog::finishLayout(QVBoxLayout* body)
 {
-    movements::dialogs::AddButtonsAndStatus(this, body, BtnConferma, BtnAnnulla, StatusBar);
+    table::AddButtonsAndStatus(this, body, BtnConferma, BtnAnnulla, StatusBar);
     TrCaption(BtnConferma, QT_TR_NOOP("Conferma"), tr);
     TrCaption(BtnAnnulla, QT_TR_NOOP("Annulla"), tr);
     StatusBar->Panel(2)->setText(m_mode);

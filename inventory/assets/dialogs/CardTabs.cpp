@@ -1,10 +1,6 @@
 #include "inventory/assets/dialogs/CardTabs.h"
 
-#include "inventory/assets/FormUsings.h"
-#include "values/Amount.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -14,6 +10,8 @@
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
@@ -27,7 +25,9 @@
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "movements/DMGestGenerale.h"
-#include "movements/DialogHelpers.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -563,7 +563,7 @@ bool TCardTabs::CreaVariazione()
             return false;
         }
         amount = dm->CalcImportoRivalutazione();
-        date = movements::dialogs::Shown(works, "DTAINIZIOLAV");
+        date = table::Shown(works, "DTAINIZIOLAV");
         key = Field(works, "IDMANUTSTR");
     }
     const int result = TFormDlgVarBeni::ShowForm(kInserimento, m_key, amount, date, key, m_form.FatturaIngresso(), KindMovable);

@@ -1,7 +1,5 @@
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -10,10 +8,12 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/dialogs/CardPickers.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

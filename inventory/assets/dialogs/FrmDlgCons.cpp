@@ -2,8 +2,6 @@
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -15,11 +13,13 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
-#include "inventory/assets/InventorySql.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
-#include "movements/DialogHelpers.h"
+#include "inventory/common/InventorySql.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,5 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -11,10 +9,12 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FormTable.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <memory>
 

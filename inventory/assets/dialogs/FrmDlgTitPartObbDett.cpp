@@ -1,8 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
 
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"
@@ -10,9 +8,11 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDmImmateriali.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
-#include "movements/DialogHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -2,13 +2,14 @@
 // an asset tied to the invoice, a sale disposes of one fully or in part, and the page lists them with
 // the state the server left. The page opens the dialogs itself, as it does for the user.
 
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "inventory/assets/FrmDlgBM.h"
 #include "inventory/assets/FrmDlgCessBM.h"
-#include "core/controls/CVMemo.h"
-#include "core/controls/CVwwDBGrid.h"
+#include "inventory/assets/FrmGestBM.h"
 #include "invoices/FrmFattureLinks.h"
 #include "invoices/tests/FrmFattureFixture.h"
 
@@ -28,6 +29,12 @@ protected:
         db::RegisterInventoryTablesDatabase();
         db::RegisterInventoryAssetsDatabase();
         db::RegisterRealEstateDatabase();
+    }
+    void SetUp() override
+    {
+        FrmFattureTest::SetUp();
+        // the page opens the dialogs by name, as the program registers them at start-up
+        RegisterInventoryAssetsForms();
     }
     void TearDown() override
     {

@@ -4,23 +4,24 @@
 // editor with no register open; an asset's card naming its deed; the cadastre prints with their
 // required filter.
 
+#include "inventory/real_estate/FrmAttiPr.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FrmLookUp.h"
 #include "corvan_paths.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/assets/tests/PrintedText.h"
+#include "inventory/common/RecordTexts.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 #include "inventory/real_estate/FrmGestBI.h"
-#include "core/table/FrmLookUp.h"
 #include "inventory/real_estate/FrmStampaCatasto.h"
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -325,8 +326,9 @@ TEST_F(FrmAttiPrTest, TheMunicipalityRoutineServesTheCreditorEditorWithNoRegiste
         SCOPED_TRACE(k.name);
         a.SetText(S("x"));
         la.setText(S("x"));
-        TFormAttiPr::ImpostaDatiCitta(inv.CPCitta, k.edits ? static_cast<QWidget*>(&a) : &la, k.edits ? static_cast<QWidget*>(&b) : &lb,
-            k.edits ? static_cast<QWidget*>(&c) : &lc, k.key, k.edits);
+        ImpostaDatiCitta(inv.CPCitta, k.edits ? static_cast<QWidget*>(&a) : &la,
+            k.edits ? static_cast<QWidget*>(&b) : &lb, k.edits ? static_cast<QWidget*>(&c) : &lc, k.key,
+            k.edits);
         EXPECT_EQ(k.edits ? a.GetText() : la.text(), k.cap);
         EXPECT_EQ(k.edits ? c.GetText() : lc.text(), k.cap.isEmpty() ? QString() : prov);
     }

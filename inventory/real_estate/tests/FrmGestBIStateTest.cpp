@@ -3,22 +3,22 @@
 // inventory (its lock let go when the server refuses), a variation made from a maintenance, and the
 // card of each kind in Italian and German to PDF.
 
-#include "corvan_paths.h"
+#include "inventory/real_estate/FrmGestBIState.h"
+#include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
-#include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/DialogHelpers.h"
+#include "corvan_paths.h"
 #include "database/engine/Function.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmGestBI.h"
-#include "inventory/real_estate/FrmGestBIState.h"
-#include "movements/DialogHelpers.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -367,7 +367,7 @@ TEST_F(FrmGestBIStateTest, TheCardOfEachKindPrintsInItsLanguageWithTheDisposalOn
             report::renderPageImage(*shown, 0, 60).save(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("scheda-bi-%1.png").arg(int(c.kind))));
         // the list is whole again and on the asset printed
         EXPECT_FALSE(form->BeniImmob()->Lista(c.kind, 2)->filtered());
-        EXPECT_EQ(movements::dialogs::Field(form->BeniImmob()->Lista(c.kind, 2), KindInfo(c.kind).key), key);
+        EXPECT_EQ(table::Field(form->BeniImmob()->Lista(c.kind, 2), KindInfo(c.kind).key), key);
     }
     session.setMultiLangOrd(QString());
     // a view refused by the server prints nothing

@@ -8,6 +8,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/DialogHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/FrmStampaVerbali.h"
@@ -20,7 +21,6 @@
 #include "inventory/real_estate/FrmDlgVincoli.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmGestBIState.h"
-#include "movements/DialogHelpers.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QComboBox>
@@ -198,8 +198,8 @@ TEST_F(FrmGestBITabsTest, EachTabAddsChangesUnderTheRowsLockAndDeletesItsAssetsR
             EXPECT_EQ(locks(c.table), 1);
             QStringList ask;
             for (const char* k : c.keys)
-                ask << movements::dialogs::Field(tab.query, k);
-            ask << second << movements::dialogs::Field(tab.query, "TMSLOCK") << S("?");
+                ask << table::Field(tab.query, k);
+            ask << second << table::Field(tab.query, "TMSLOCK") << S("?");
             const db::CallResult refused = call(S(c.package), S("fn%1RLkDph").arg(S(c.entity)), ask);
             EXPECT_EQ(refused.result, 0);
             EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();

@@ -1,24 +1,24 @@
 // The real-estate register: a building entered, saved, changed under its lock and deleted; a new
 // asset abandoned; a refused save that keeps the card; the kinds' own controls and trees; the search.
 
+#include "inventory/real_estate/FrmGestBI.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
-#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
-#include "core/controls/CVCurrencyEdit.h"
 #include "core/table/DataSetHelpers.h"
-#include "inventory/assets/FrmDMInventario.h"
+#include "core/table/DialogHelpers.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
-#include "inventory/assets/tests/InventoryHost.h"
-#include "inventory/real_estate/FrmGestBI.h"
-#include "inventory/real_estate/FrmDlgCatasto.h"
+#include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
-#include "movements/DialogHelpers.h"
-#include "core/controls/CVRadioGroup.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/real_estate/FrmDlgCatasto.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QButtonGroup>
@@ -565,7 +565,7 @@ TEST_F(FrmGestBITest, TheWorksTabsWriteOnTheBuildingsSlotAndAnInvoicesMaintenanc
         onCard(f);
         f.ManutStraordinarie().buttons[0]->click();
         EXPECT_EQ(f.ManutStraordinarie().query->recordCount(), 1);
-        EXPECT_EQ(movements::dialogs::Field(f.ManutStraordinarie().query, "FAT"), S("2012 / 7"));
+        EXPECT_EQ(table::Field(f.ManutStraordinarie().query, "FAT"), S("2012 / 7"));
         EXPECT_EQ(f.ManutStraordinarie().footer->text(), S("800,00"));
         return 1;
     });

@@ -1,20 +1,20 @@
 // The asset card dialogs over the kinds of asset: what each sends, the start a new period takes, the
 // checks that keep a dialog open, and the release of the caller's lock on every close.
 
-#include "inventory/assets/dialogs/tests/DriveCardDialog.h"
 #include "core/admin/AdminSupport.h"
-#include "database/admin/AdminDatabase.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DialogHelpers.h"
+#include "core/table/FrmLookUp.h"
+#include "database/admin/AdminDatabase.h"
+#include "database/engine/Function.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
-#include "core/controls/CVDBLookupCombo.h"
-#include "core/main/FrmDMMain.h"
-#include "core/table/FrmLookUp.h"
-#include "database/engine/Function.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
 #include "inventory/assets/dialogs/FrmDlgBMProven.h"
@@ -26,8 +26,8 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
+#include "inventory/assets/dialogs/tests/DriveCardDialog.h"
 #include "inventory/assets/tests/InventoryHost.h"
-#include "movements/DialogHelpers.h"
 #include "testing/CaseName.h"
 #include "testing/ScriptedResponder.h"
 
@@ -546,10 +546,10 @@ TEST_F(CardDialogsTest, ADeliveryReportIsLinkedToAnOpenCustodianAndUnlinkedAgain
         [&](TFormDlgCons& d) {
             EXPECT_TRUE(d.PnlVerb->isVisibleTo(&d));
             ASSERT_TRUE(d.AggiungiVerbale()) << boxes().toStdString();
-            shown << movements::dialogs::Field(dm->PIConsegnVerb, "NUMVERBALE");
+            shown << table::Field(dm->PIConsegnVerb, "NUMVERBALE");
             EXPECT_EQ(count("PICONSEGNVERB", "IDCONSEGN = 9031 AND IDVERBALE = 9032"), 1);
             ASSERT_TRUE(d.EliminaVerbale()) << boxes().toStdString();
-            shown << movements::dialogs::Field(dm->PIConsegnVerb, "NUMVERBALE");
+            shown << table::Field(dm->PIConsegnVerb, "NUMVERBALE");
             d.Annulla();
         });
     EXPECT_EQ(shown, (QStringList { S("4"), QString() }));

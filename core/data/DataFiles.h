@@ -14,7 +14,7 @@ namespace corvan {
 class TCVOraSession;
 }
 
-namespace corvan::treasury::datafiles {
+namespace corvan::datafiles {
 
 // Lines are cut to this many characters when a received file is read.
 inline constexpr int ImportedLineSize = 3000;
@@ -63,4 +63,4 @@ bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses)
 bool EsportaRigheTracciato(QWidget* form, TCVOraSession* session, const QString& kind, qint64 codses, const QString& path,
     bool askOverwrite);
 
-} // namespace corvan::treasury::datafiles
+} // namespace corvan::datafiles

@@ -1,4 +1,4 @@
-#include "treasury/OrderPrintCancelDialog.h"
+#include "movements/OrderPrintCancelDialog.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
@@ -19,7 +19,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace corvan::treasury {
+namespace corvan::movements {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
@@ -201,4 +201,4 @@ void TOrderPrintCancelDialog::BtnConfermaClick()
         done(1);
 }
 
-} // namespace corvan::treasury
+} // namespace corvan::movements

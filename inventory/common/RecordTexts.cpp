@@ -1,4 +1,4 @@
-#include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/common/RecordTexts.h"
 
 #include "core/controls/ControlValue.h"
 #include "core/data/CVOraQuery.h"
@@ -10,7 +10,7 @@
 
 namespace corvan::inventory {
 
-QString TFormAttiPr::DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject)
+QString DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject)
 {
     // translated without the form's meta-object, which lives with the register
     const auto t = [](const char* text) { return QCoreApplication::translate("corvan::inventory::TFormAttiPr", text); };
@@ -19,8 +19,7 @@ QString TFormAttiPr::DescriviAtto(const QString& number, const QString& date, co
         subject;
 }
 
-void TFormAttiPr::ImpostaDatiCitta(TDataSet* cities, QWidget* postcode, QWidget* name, QWidget* province, const QString& idrCitta,
-                                   bool edits)
+void ImpostaDatiCitta(TDataSet* cities, QWidget* postcode, QWidget* name, QWidget* province, const QString& idrCitta, bool edits)
 {
     QString cap, city, initials;
     const QString key = idrCitta.trimmed();

@@ -3,11 +3,11 @@
 // collection orders, back its unprinted state through pkGestEntrateRev, so that a first print offers
 // it again.
 
-#include "treasury/OrderPrintCancelDialog.h"
+#include "movements/OrderPrintCancelDialog.h"
 
-namespace corvan::treasury {
+namespace corvan::revenue {
 
-class TFormDlgAnnullaStampaReversale : public TOrderPrintCancelDialog {
+class TFormDlgAnnullaStampaReversale : public movements::TOrderPrintCancelDialog {
     Q_OBJECT
 public:
     // 1 after a cancellation, 2 otherwise; `printDate` the current order's print date as text ("" when
@@ -21,4 +21,4 @@ private:
     explicit TFormDlgAnnullaStampaReversale(QWidget* parent = nullptr);
 };
 
-} // namespace corvan::treasury
+} // namespace corvan::revenue

@@ -1,4 +1,4 @@
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/RegisterFrame.h"
 
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
@@ -6,7 +6,7 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/RightsPanel.h"
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/ReportPreview.h"
 #include "values/MultiLang.h"

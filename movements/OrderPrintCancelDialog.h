@@ -4,18 +4,19 @@
 // caller says it was never printed; a range must name orders of the year, the first not above the
 // last, and a range of one order is refused when that order itself was never printed.
 
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
 class QRadioButton;
 
-namespace corvan::treasury {
+namespace corvan::movements {
 
-class TOrderPrintCancelDialog : public movements::TAttributeDialog {
+class TOrderPrintCancelDialog : public forms::TAttributeDialog
+{
     Q_OBJECT
 public:
-    // What differs by kind. The texts are QT_TRANSLATE_NOOP("corvan::treasury::TOrderPrintCancelDialog", ...).
+    // What differs by kind. The texts are QT_TRANSLATE_NOOP("corvan::movements::TOrderPrintCancelDialog", ...).
     struct Kind {
         const char* objectName; // "FormDlgAnnullaStampaMandato"
         const char* package;    // "pkGestSpeseMand"
@@ -69,4 +70,4 @@ private:
     QString m_id, m_eser, m_printDate;
 };
 
-} // namespace corvan::treasury
+} // namespace corvan::movements

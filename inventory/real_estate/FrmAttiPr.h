@@ -4,14 +4,11 @@
 // enters a new one ("INSERIMENTO") or changes one under its lock ("MODIFICA"), with its parties
 // (each under its own lock), its location, its act and its registration and transcription. Every
 // write is a stored function of "PkInventTabBase"; the card prints through "pkInventStampe".
-//
-// ImpostaDatiCitta is the one routine of the class that the inventory's record editors call with no
-// register open; it is built apart (this folder) from the register itself (the real-estate folder).
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
-#include "inventory/assets/RegisterFrame.h"
+#include "inventory/common/RegisterFrame.h"
 
 #include <QDialog>
 #include <QString>
@@ -34,17 +31,9 @@ namespace corvan::inventory {
 class TFormAttiPr : public TRegister<TFormAttiPr> {
     Q_OBJECT
 public:
-    // Locates `idrCitta` in `cities` (the municipalities' query of the inventory, IDRCITTA) and writes
-    // CODCAP, DESCITTA and DESSIGLAPROV into the three controls: as edit texts when `edits` is set, as
-    // label captions otherwise; empty texts when the key is not found.
-    static void ImpostaDatiCitta(TDataSet* cities, QWidget* postcode, QWidget* name, QWidget* province, const QString& idrCitta,
-                                 bool edits);
-
     // A deed as an asset's card names it: "N° " number " del " date " Tipo : " type " Oggetto : " subject,
     // in the session's language; empty for no key or a deed not found.
     static QString DescrizioneAtto(const QString& idAttoPropr);
-    // The same text from a deed's values already read (date and texts as shown).
-    static QString DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject);
 
     // ShowForm is the menu's entry (ATTIPROPR).
     TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// TAttributeDialog: what the small dialogs that change one attribute of a movement share. They write
+// TAttributeDialog: what the small dialogs that change one attribute of a row share. They write
 // nothing: "Conferma" closes with 1, "Annulla" and the window's close with 2, and the open procedure
 // hands the values back only with 1, for the caller to store.
 
@@ -12,7 +12,7 @@
 class QBoxLayout;
 class QPushButton;
 
-namespace corvan::movements {
+namespace corvan::forms {
 
 class TAttributeDialog : public QDialog {
     Q_OBJECT
@@ -35,7 +35,7 @@ protected:
     // The code edit and the look-up combo on the same rows: typing a code positions the combo on the
     // row whose key it is (none when no row has it), choosing a row writes its key into the edit.
     void linkCode(controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo);
-    // A look-up query of the dialog on the body's session (that of the shared look-ups), with its
+    // A look-up query of the dialog on the session of the shared look-ups, with its
     // source; `languages` are its language-dependent columns.
     TCVOraQuery* lookup(const char* name, const QString& sql, const QStringList& languages, TDataSource** source,
                         const QString& key);
@@ -48,4 +48,4 @@ protected:
     virtual void retranslateUi();
 };
 
-} // namespace corvan::movements
+} // namespace corvan::forms

@@ -1,4 +1,4 @@
-#include "inventory/assets/InventorySql.h"
+#include "inventory/common/InventorySql.h"
 
 #include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"

@@ -1,7 +1,7 @@
-#include "treasury/DataFiles.h"
+#include "core/data/DataFiles.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/PrivateFiles.h"
+#include "values/PrivateFiles.h"
 #include "values/TextHelpers.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -13,14 +13,12 @@
 #include <QFileInfo>
 #include <QWidget>
 
-namespace corvan::treasury {
+namespace corvan::datafiles {
+
 // The context of the routines' texts.
 class DataFiles {
     Q_DECLARE_TR_FUNCTIONS(DataFiles)
 };
-}
-
-namespace corvan::treasury::datafiles {
 
 namespace {
 
@@ -183,4 +181,4 @@ bool EsportaRigheTracciato(QWidget* form, TCVOraSession* session, const QString&
     return true;
 }
 
-} // namespace corvan::treasury::datafiles
+} // namespace corvan::datafiles

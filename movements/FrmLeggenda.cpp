@@ -1,4 +1,4 @@
-#include "treasury/FrmLeggenda.h"
+#include "movements/FrmLeggenda.h"
 
 #include "core/forms/FrameGestAttesa.h"
 
@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace corvan::treasury {
+namespace corvan::movements {
 
 namespace {
 TFormLeggenda::Driver g_driver;
@@ -25,16 +25,16 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {TFormLeggenda::ColorToPost(), false, QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "MOVIMENTI DA CONTABILIZZARE"),
-     QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "Movimenti per quali si possono\ngenerare dei mandati o reversali.")},
-    {TFormLeggenda::ColorPosted(), true, QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "MOVIMENTI CONTABILIZZATI"),
-     QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "Movimenti per quali sono già\nstati generati dei mandati o\nreversali.")},
-    {TFormLeggenda::ColorIncongruous(), false, QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "MOVIMENTI INCONGRUI"),
-     QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "Movimenti con informazioni\nincongrue.")},
-    {TFormLeggenda::ColorNegative(), false, QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "MOVIMENTI NEGATIVI"),
-     QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "Movimenti con importi negativi.")},
-    {TFormLeggenda::ColorNotLinked(), false, QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "MOVIMENTI NON COLLEGATI"),
-     QT_TRANSLATE_NOOP("corvan::treasury::TFormLeggenda", "Movimenti che non sono stati\nassociati al capitolo scelto.")},
+    {TFormLeggenda::ColorToPost(), false, QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "MOVIMENTI DA CONTABILIZZARE"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "Movimenti per quali si possono\ngenerare dei mandati o reversali.")},
+    {TFormLeggenda::ColorPosted(), true, QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "MOVIMENTI CONTABILIZZATI"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "Movimenti per quali sono già\nstati generati dei mandati o\nreversali.")},
+    {TFormLeggenda::ColorIncongruous(), false, QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "MOVIMENTI INCONGRUI"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "Movimenti con informazioni\nincongrue.")},
+    {TFormLeggenda::ColorNegative(), false, QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "MOVIMENTI NEGATIVI"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "Movimenti con importi negativi.")},
+    {TFormLeggenda::ColorNotLinked(), false, QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "MOVIMENTI NON COLLEGATI"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormLeggenda", "Movimenti che non sono stati\nassociati al capitolo scelto.")},
 };
 } // namespace
 
@@ -120,4 +120,4 @@ void TFormLeggenda::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-} // namespace corvan::treasury
+} // namespace corvan::movements

@@ -1,17 +1,17 @@
-#include "movements/AttributeDialog.h"
+#include "core/forms/AttributeDialog.h"
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "movements/DMGestGenerale.h"
+#include "core/data/SharedSession.h"
 
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPushButton>
 #include <memory>
 
-namespace corvan::movements {
+namespace corvan::forms {
 
 namespace {
 TAttributeDialog::Driver g_driver;
@@ -81,8 +81,7 @@ void TAttributeDialog::linkCode(controls::TCVEdit* edit, controls::TCVDBLookupCo
 TCVOraQuery* TAttributeDialog::lookup(const char* name, const QString& sql, const QStringList& languages, TDataSource** source,
                                       const QString& key)
 {
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    auto* q = new TCVOraQuery(dm ? dm->Session() : nullptr, sql, this);
+    auto* q = new TCVOraQuery(SharedSession(), sql, this);
     q->setObjectName(QString::fromLatin1(name));
     q->setKeyFields(key);
     q->setMultiLanguageFields(languages);
@@ -91,11 +90,7 @@ TCVOraQuery* TAttributeDialog::lookup(const char* name, const QString& sql, cons
     return q;
 }
 
-TCVStoredProc* TAttributeDialog::proc()
-{
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
+TCVStoredProc* TAttributeDialog::proc() { return SharedProc(); }
 
 bool TAttributeDialog::locateText(TDataSet* dataSet, const QString& field, const QString& text)
 {
@@ -124,4 +119,4 @@ void TAttributeDialog::retranslateUi()
         BtnAnnulla->setText(tr("Annulla"));
 }
 
-} // namespace corvan::movements
+} // namespace corvan::forms

@@ -1,4 +1,4 @@
-#include "core/base/PrivateFiles.h"
+#include "values/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

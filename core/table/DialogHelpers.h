@@ -1,14 +1,15 @@
 #pragma once
-// Small pieces the movement dialogs share: field texts of a current row, opening a shared query
-// only when closed, and their combos and labels.
+// Small pieces the dialogs of every subsystem share: field texts of a current row, opening a shared
+// query only when closed, and their combos and labels.
 
-#include "values/Amount.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/table/DataSetHelpers.h"
+#include "values/Amount.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -17,16 +18,8 @@
 #include <QStringList>
 #include <functional>
 
-namespace corvan::movements::dialogs {
-
-// The text of a field of the data set's current row ("" for none, or no such field).
-inline QString Field(TDataSet* ds, const char* name)
+namespace corvan::table
 {
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    TField* f = ds->findField(QString::fromLatin1(name));
-    return f ? f->asString() : QString();
-}
 
 // A field of the current row as the controls show it: a language column in the session's language,
 // dates and amounts in the Italian format.
@@ -58,7 +51,8 @@ inline void OpenIfClosed(TDataSet* ds)
         ds->open();
 }
 
-inline controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
+inline controls::TCVDBLookupCombo* Combo(
+    QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
 {
     auto* c = new controls::TCVDBLookupCombo(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -71,8 +65,8 @@ inline controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDat
 // A code edit and its look-up combo follow each other both ways: typing a code positions the combo,
 // a choice in the combo writes its code. `syncing` keeps the echo of one from coming back;
 // `changed` runs after a change of either side.
-inline void MirrorCodeAndCombo(QObject* owner, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, bool& syncing,
-                               std::function<void()> changed = {})
+inline void MirrorCodeAndCombo(QObject* owner, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo,
+    bool& syncing, std::function<void()> changed = {})
 {
     QObject::connect(edit, &QLineEdit::textChanged, owner, [edit, combo, &syncing, changed] {
         if (syncing)
@@ -95,8 +89,7 @@ inline void MirrorCodeAndCombo(QObject* owner, controls::TCVEdit* edit, controls
 }
 
 // A widget with its object name, as the layouts build them.
-template <class T>
-T* Named(T* w, const char* name)
+template <class T> T* Named(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -120,8 +113,8 @@ inline QPushButton* PlainButton(QWidget* parent, const char* name)
 
 // "Conferma" and "Annulla" at the bottom right, then the status bar of three panels (empty, the
 // kind of movement, the mode).
-inline void AddButtonsAndStatus(QWidget* dialog, QBoxLayout* layout, QPushButton*& conferma, QPushButton*& annulla,
-                                controls::TCVStatusBar*& status)
+inline void AddButtonsAndStatus(QWidget* dialog, QBoxLayout* layout, QPushButton*& conferma,
+    QPushButton*& annulla, controls::TCVStatusBar*& status)
 {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -140,4 +133,4 @@ inline void AddButtonsAndStatus(QWidget* dialog, QBoxLayout* layout, QPushButton
     layout->addWidget(status);
 }
 
-} // namespace corvan::movements::dialogs
+} // namespace corvan::table

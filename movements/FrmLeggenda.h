@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 
-namespace corvan::treasury {
+namespace corvan::movements {
 
 class TFormLeggenda : public QDialog {
     Q_OBJECT
@@ -38,4 +38,4 @@ protected:
     void changeEvent(QEvent* event) override;
 };
 
-} // namespace corvan::treasury
+} // namespace corvan::movements
