@@ -106,8 +106,6 @@ TCVDBDateTime::TCVDBDateTime(QWidget* parent)
     setMaximumDate(QDate(9999, 12, 31));
     setSpecialValueText(QStringLiteral(" "));
     setDate(NoDate);
-    if (calendarWidget())
-        calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     lineEdit()->installEventFilter(this);
     SetControlColor(this, ColorNormal);
     connect(this, &QDateEdit::dateChanged, this, [this] {
@@ -320,8 +318,17 @@ bool TCVDBDateTime::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void TCVDBDateTime::prepareCalendar()
+{
+    if (m_calendarReady || !calendarPopup())
+        return;
+    m_calendarReady = true;
+    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+}
+
 void TCVDBDateTime::keyPressEvent(QKeyEvent* event)
 {
+    prepareCalendar();
     if (isReadOnly()) {
         QDateEdit::keyPressEvent(event);
         return;
@@ -364,6 +371,7 @@ void TCVDBDateTime::keyPressEvent(QKeyEvent* event)
 
 void TCVDBDateTime::mousePressEvent(QMouseEvent* event)
 {
+    prepareCalendar();
     // the calendar button: it opens on the date typed so far
     if (m_typing && !endTyping(true)) {
         event->accept();

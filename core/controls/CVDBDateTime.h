@@ -74,6 +74,10 @@ private:
     void bind();
     void showField();
     void writeField();
+    // The calendar is made the first time it may open (a form with many dates would make them all
+    // at once), its week starting on Monday.
+    void prepareCalendar();
+    bool m_calendarReady = false;
 
     bool m_mandatory = false;
     int m_epoch = 1950;

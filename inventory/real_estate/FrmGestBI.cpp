@@ -183,22 +183,14 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
         for (int which = 0; which < 3; ++which)
             connect(m_dm->Lista(RealEstateKind(k), which), &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
 
-    // the look-ups of the card: the real estate's own asset types
+    // the real estate's own asset types, which the search offers; the card's look-ups, the kind's lists
+    // and the trees open when first shown
     m_inv->PITipiBene->setFilterSql(L("GRUPPOTIPOBENE = 'BI'"));
-    for (TCVOraQuery* q : { m_inv->PITipiBene, m_inv->PITitoliPropr, m_inv->PIConservaz, m_inv->PIProvenienze, m_inv->PIBMSpecie,
-             m_inv->PIAMMCOEFF, m_inv->PILocalizzazioni, m_inv->PIStrade, m_pat->PIRilevCompil, m_pat->PIMOTIVICESSAZ })
-        q->open();
-    for (int k = 0; k < 4; ++k)
-        for (int which = 0; which < 3; ++which)
-            m_dm->Lista(RealEstateKind(k), which)->open();
-    for (TCVOraQuery* q : { m_dm->PIViewLocalizzaz, m_dm->PIViewCons, m_dm->PIViewCdC })
-        q->open();
+    m_inv->PITipiBene->open();
     retranslateUi();
     ImpostaModo(ModeViste);
     ImpostaGestione(RealEstateKind::Buildings);
-    // nothing to narrow by location: every asset at once
-    if (m_dm->PIViewLocalizzaz->isEmpty())
-        BtnViewAll->setChecked(true);
+    m_opening = false;
 }
 
 TFormGestBI::~TFormGestBI()
@@ -975,17 +967,11 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
     TDataSource* const landLinks[] = { m_dm->DSCatastoTerFab, m_dm->DSCatastoTer, m_dm->DSCatastoReteTer, m_dm->DSCatastoOpereTer };
     DBGridCatUrb->SetDataSource(urbanLinks[int(kind)]);
     DBGridCatTerr->SetDataSource(landLinks[int(kind)]);
-    for (TCVOraQuery* q : { m_dm->CatastoUrbano(kind), m_dm->CatastoTerreni(kind) })
-        if (!q->active())
-            q->open();
-    if (TCVOraQuery* a = m_dm->Accessori(kind); a && !a->active())
-        a->open();
     // the plan of the current asset of the kind
     for (Plan* p : { &m_assetPlan, &m_contributionPlan }) {
         p->query->close();
         p->query->setFilterSql(L("z.%1 = :%1").arg(L(KindInfo(kind).key)));
         p->query->setMasterSource(m_dm->ListaDS(kind, 2));
-        p->query->open();
     }
     DBGridPianoAmm->SetDataSource(m_inv->DSPianoAmmort);
     DBGPianiAmmortContr->SetDataSource(m_inv->DSPianiAmmContr);
@@ -995,14 +981,10 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
         const bool served = d->kinds >> int(kind) & 1u;
         d->query->setFilterSql(served ? L("z.%1 = :%1").arg(L(KindInfo(kind).key)) : L("1 = 0"));
         d->query->setMasterSource(served ? m_dm->ListaDS(kind, 2) : nullptr);
-        d->query->open();
         d->grid->SetDataSource(d->source);
         PCDettagliBI->setTabVisible(PCDettagliBI->indexOf(d->grid->parentWidget()), served);
-        Totale(*d);
     }
-    // the reports follow the current custodian
     m_inv->PIConsegnVerb->close();
-    m_inv->PIConsegnVerb->open();
     DBGridConsegnVerb->SetDataSource(m_inv->DSConsegnVerb);
     tabVisible("TSAssicurazioni", kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks);
     PCDettagliBI->setCurrentIndex(0);
@@ -1012,8 +994,43 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
         PGGestInventario->setCurrentWidget(road ? TSCons : TSLocaliz);
         m_treePage = PGGestInventario->currentIndex();
     }
+    // opened with nothing to narrow by location: every asset at once, the narrowed list never read
+    if (m_opening && m_dm->PIViewLocalizzaz->active() && m_dm->PIViewLocalizzaz->isEmpty()) {
+        const QSignalBlocker block(BtnViewAll);
+        BtnViewAll->setChecked(true);
+    }
     ApplicaRicerca();
+    // the card's lists of the kind, once its list is read
+    if (m_cardOpen)
+        apriScheda();
+    else
+        for (Detail* d : details())
+            Totale(*d);
     abilitaControlli();
+}
+
+void TFormGestBI::apriScheda()
+{
+    if (!m_cardOpen) {
+        m_cardOpen = true;
+        for (TCVOraQuery* q : { m_inv->PITitoliPropr, m_inv->PIConservaz, m_inv->PIProvenienze,
+                 m_inv->PIBMSpecie, m_inv->PIAMMCOEFF, m_inv->PILocalizzazioni, m_inv->PIStrade,
+                 m_pat->PIRilevCompil, m_pat->PIMOTIVICESSAZ })
+            q->open();
+    }
+    // the card is read from the kind's full list, which its rows follow
+    for (TCVOraQuery* q : { m_dm->Lista(m_kind, 2), m_dm->CatastoUrbano(m_kind), m_dm->CatastoTerreni(m_kind),
+             m_dm->Accessori(m_kind), m_assetPlan.query, m_contributionPlan.query })
+        if (q && !q->active())
+            q->open();
+    for (Detail* d : details())
+        if (!d->query->active()) {
+            d->query->open();
+            Totale(*d);
+        }
+    // the reports follow the current custodian
+    if (!m_inv->PIConsegnVerb->active())
+        m_inv->PIConsegnVerb->open();
 }
 
 TCVOraQuery* TFormGestBI::ListaCorrente() const
@@ -1103,6 +1120,7 @@ bool TFormGestBI::ImpostaModo(const QString& mode)
     if (requested == ModeInserimento) {
         if (!m_rights.insert)
             return false;
+        apriScheda();
         QStringList args { GetSessionCode(), L("?") };
         if (!call(L(k.package), L("fnPI%1Chiave").arg(L(k.stem)), args))
             return false;
@@ -1115,6 +1133,7 @@ bool TFormGestBI::ImpostaModo(const QString& mode)
     } else if (requested == ModeModifica) {
         if (!m_rights.modify && !m_rights.del)
             return false;
+        apriScheda();
         if (!bloccaBene())
             return false;
     } else if (requested != ModeRicerca && requested != ModeViste) {
@@ -1122,6 +1141,8 @@ bool TFormGestBI::ImpostaModo(const QString& mode)
     } else if (m_mode == ModeModifica) {
         sbloccaBene();
     }
+    if (requested == ModeRicerca)
+        apriScheda();
     m_mode = requested;
     PCInventario->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
     StatusBar->Panel(2)->setText(m_mode);
@@ -1224,6 +1245,7 @@ void TFormGestBI::pulisciCampi()
 
 bool TFormGestBI::CaricaScheda()
 {
+    apriScheda();
     const RealEstateKindInfo& k = KindInfo(m_kind);
     const QString state = Field(ListaCorrente(), "CODSTATO");
     m_immobilisation = state == QLatin1String("C") || state == QLatin1String("X");

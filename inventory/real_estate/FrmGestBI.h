@@ -63,6 +63,9 @@ public:
     // A cadastre link of the asset: 0 new, 1 changed, 2 deleted, each under the link's lock.
     void Catasto(bool urban, int action);
     bool CaricaScheda();
+    // The card's look-ups and the current kind's full list, links, plans and rows, each opened once
+    // when the card is first needed; the list page needs none of them.
+    void apriScheda();
     // The save's arguments of the kind, session and "?" included.
     QStringList ArgomentiSalvataggio() const;
     static QString DescrizioneStato(const QString& code);
@@ -223,6 +226,8 @@ private:
     QString m_invoice;
     QList<qint64> m_accessoryKeys;
     bool m_syncing = false;
+    bool m_cardOpen = false;
+    bool m_opening = true;
     Plan m_assetPlan, m_contributionPlan;
     void rileggiScheda();
     Detail m_custodians, m_contributions, m_insurance, m_maintenance, m_works, m_variations;

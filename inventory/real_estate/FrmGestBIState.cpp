@@ -261,6 +261,8 @@ std::shared_ptr<report::Document> TGestBIStato::StampaScheda()
     const QString key = m_form.Mode() == TFormGestBI::ModeViste ? Field(m_form.ListaCorrente(), k.key) : m_form.EdtNum->GetText().trimmed();
     if (key.isEmpty() || !m_form.m_rights.print)
         return {};
+    // the card's rows go into the print, printed from the list too
+    m_form.apriScheda();
     QStringList args { key, GetSessionCode(), L("?") };
     if (p.accessories)
         args << L("?");

@@ -13,14 +13,17 @@
 #include "core/controls/Shader.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QTranslator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTranslator>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -324,6 +327,32 @@ TEST_F(DateTimeTest, ADateTypedAwayEmptiesThePicker)
     win.leave();
     EXPECT_TRUE(picker->IsEmpty());
     EXPECT_EQ(ControlColor(picker), ColorMandatory);
+}
+
+// The calendar is made when it first opens, and opens with the week on Monday whatever the locale.
+TEST_F(DateTimeTest, TheCalendarOpensOnItsButtonWithTheWeekOnMonday)
+{
+    // a week from Sunday where the calendar is made
+    struct Locale {
+        QLocale saved;
+        Locale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+        ~Locale() { QLocale::setDefault(saved); }
+    } locale;
+    picker->SetDate(QDate(2024, 3, 15));
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow
+        = picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+        arrow.isValid() ? arrow.center() : QPoint(picker->width() - 4, picker->height() / 2));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible()) << "the button opens the calendar";
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 15));
+    calendar->window()->hide();
 }
 
 // --- radio group ---------------------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <functional>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -574,6 +576,55 @@ TEST_F(FrmGestBITest, TheWorksTabsWriteOnTheBuildingsSlotAndAnInvoicesMaintenanc
     dialogs::TCardDialog::SetDriver(restore);
     EXPECT_EQ(value(S("SELECT IDFATT FROM PIMANUTSTR WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toLongLong(), 9701);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIMANUTSTR'"), {}).toInt(), 0) << "the dialog let its row go";
+}
+
+// The list page reads only what it shows; the card's lists open when the card is first shown, and no
+// step opens a list twice (each open is a round trip on the server).
+TEST_F(FrmGestBITest, TheListPageOpensOnlyWhatItShowsAndNoStepOpensAListTwice)
+{
+    building(1, S("Municipio"));
+    building(2, S("Scuola"));
+    open();
+    QList<TCVOraQuery*> queries = form->BeniImmob()->findChildren<TCVOraQuery*>();
+    queries += form->Inventario()->findChildren<TCVOraQuery*>();
+    const auto opened = [&] {
+        QStringList out;
+        for (TCVOraQuery* q : queries)
+            if (q->active())
+                out << q->objectName();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(opened(),
+        (QStringList {
+            S("PIAllFabbr"), S("PITipiBene"), S("PIViewCdC"), S("PIViewCons"), S("PIViewLocalizzaz") }))
+        << "nothing to narrow by location: the full list and the trees only";
+    EXPECT_EQ(listed().size(), 2);
+
+    QHash<QString, int> opens;
+    for (TCVOraQuery* q : queries)
+        QObject::connect(q, &TDataSet::afterOpen, form.get(), [&opens, q] { ++opens[q->objectName()]; });
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const char* opensList; // a list the step must have open afterwards
+    } steps[] = {
+        { "the card", [&] { QTest::mouseClick(form->BtnRicerche, Qt::LeftButton); }, "PIConsegnatari" },
+        { "the list again", [&] { QTest::mouseClick(form->BtnRicerche, Qt::LeftButton); }, "PIAllFabbr" },
+        { "the land", [&] { form->CBGestione->setCurrentIndex(int(RealEstateKind::Land)); }, "PIVariazBeni" },
+        { "the buildings", [&] { form->CBGestione->setCurrentIndex(int(RealEstateKind::Buildings)); },
+            "PIPianoAmmort" },
+        { "the card again", [&] { QTest::mouseClick(form->BtnRicerche, Qt::LeftButton); }, "PIAllFabbr" },
+    };
+    for (const auto& s : steps) {
+        opens.clear();
+        s.run();
+        for (auto it = opens.cbegin(); it != opens.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << s.step << ": " << it.key().toStdString();
+        EXPECT_TRUE(opened().contains(S(s.opensList))) << s.step;
+    }
+    EXPECT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    EXPECT_TRUE(opens.isEmpty()) << "the card's lists stay open from its first showing";
 }
 
 } // namespace
