@@ -3,6 +3,7 @@
 #include "database/engine/Function.h"
 #include "values/Formats.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace corvan::db {
@@ -39,6 +40,13 @@ bool IsItalianPostcode(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{5}$"));
     return re.match(text).hasMatch();
+}
+
+bool EveryVersionBlank(const QString& text)
+{
+    const QStringList versions = text.split(LangSeparator);
+    return std::all_of(
+        versions.begin(), versions.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
 }
 
 void CheckKeyValues(const Table& table, const QVariantHash& values, const QString& givenByEngine)

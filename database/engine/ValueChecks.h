@@ -24,5 +24,8 @@ void CheckNotReferenced(SqlRunner& sql, const Table& table, const QVariantHash& 
 bool IsValidEmailAddress(const QString& text);
 // Five digits.
 bool IsItalianPostcode(const QString& text);
+// No language version of a (possibly multi-language) text holds more than blanks: a compulsory
+// subject or description given so is not given.
+bool EveryVersionBlank(const QString& text);
 
 } // namespace corvan::db

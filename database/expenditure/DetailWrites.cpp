@@ -1,14 +1,15 @@
 #include "database/expenditure/DetailWrites.h"
 #include "database/economic/MovementBooking.h"
 
-#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/MovementReferences.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/MovementSql.h"
+#include "values/Formats.h"
 
 namespace corvan::db::details {
 
@@ -359,6 +360,8 @@ int WriteVariation(CallContext& c, const Variation& v, bool insert)
     if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(v.detailTable, cond.join(QStringLiteral(" AND "))) +
                             c.sql().forUpdate(), detail))
         c.refuse(QStringLiteral("Il dettaglio del movimento non esiste più."));
+    if (EveryVersionBlank(c.text(QStringLiteral("OGGETTO"))))
+        c.refuse(QStringLiteral("L'oggetto della variazione è obbligatorio."));
     QVariantHash values = CommonValues(c, v.header, v.key, id);
     const Amount change = v.fill(c, values);
     QVariant number = insert ? QVariant() : c.value(v.number);

@@ -5,6 +5,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
 #include "database/movements/MovementsInternal.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,15 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 const QString kPkGestSpeseMand = QStringLiteral("pkGestSpeseMand");
+
+// The description of a payment table, compulsory in at least one language.
+EntityCheck DescriptionCheck(const QString& column, const QString& ofWhat)
+{
+    return [=](EntityWrite& w) {
+        if (w.op() != EntityOp::Delete && EveryVersionBlank(w.text(column)))
+            w.refuse(QStringLiteral("La descrizione %1 è obbligatoria.").arg(ofWhat));
+    };
+}
 
 // The code of a payment table: trimmed, then only letters and digits up to `size` (or digits only).
 EntityCheck CodeCheck(const QString& column, int size, bool digitsOnly, bool required)
@@ -44,21 +54,27 @@ void Declare(Module& m)
         .primaryKey({U("IDCUP")}).lockStamp(U("CODSES"));
     m.table(U("CFCIG")).integer(U("IDCIG"), Required).text(U("CODCIG"), 10, Required).text(U("DESCIG"), 255, Required)
         .primaryKey({U("IDCIG")}).lockStamp(U("CODSES"));
-    m.entity(kPkGestSpeseMand, U("CFCUP"), U("CFCUP")).generatedKey().check(CodeCheck(U("CODCUP"), 15, false, true));
-    m.entity(kPkGestSpeseMand, U("CFCIG"), U("CFCIG")).generatedKey().check(CodeCheck(U("CODCIG"), 10, false, true));
+    m.entity(kPkGestSpeseMand, U("CFCUP"), U("CFCUP"))
+        .generatedKey()
+        .check(CodeCheck(U("CODCUP"), 15, false, true))
+        .check(DescriptionCheck(U("DESCUP"), U("del CUP")));
+    m.entity(kPkGestSpeseMand, U("CFCIG"), U("CFCIG"))
+        .generatedKey()
+        .check(CodeCheck(U("CODCIG"), 10, false, true))
+        .check(DescriptionCheck(U("DESCIG"), U("del CIG")));
 
     // The register's tables, kept from the payment-table forms.
     Module& reg = DeclareModule(U("creditors"), 1);
-    reg.entity(kPkGestSpeseMand, U("CFVersamenti"), U("CFVERSAMENTI")).generatedKey().check(CodeCheck(U("CODVERS"), 10, false, true));
+    reg.entity(kPkGestSpeseMand, U("CFVersamenti"), U("CFVERSAMENTI"))
+        .generatedKey()
+        .check(CodeCheck(U("CODVERS"), 10, false, true))
+        .check(DescriptionCheck(U("DESVERS"), U("del codice di versamento")));
     reg.entity(kPkGestSpeseMand, U("CFAllegPag"), U("CFALLEGPAG"))
         .generatedKey()
-        .ins({U("DESALLEG"), U("CODALLEG")})
-        .upd({U("DESALLEG"), U("CODALLEG")})
+        .ins({ U("DESALLEG"), U("CODALLEG") })
+        .upd({ U("DESALLEG"), U("CODALLEG") })
         .check(CodeCheck(U("CODALLEG"), 9, true, false))
-        .check([](EntityWrite& w) {
-            if (w.op() != EntityOp::Delete && w.text(U("DESALLEG")).trimmed().isEmpty())
-                w.refuse(QStringLiteral("Campi obbligatori non inseriti o errati"));
-        });
+        .check(DescriptionCheck(U("DESALLEG"), U("dell'allegato")));
 
     m.demo([](DemoContext& d) {
         SqlRunner& sql = d.sql();

@@ -11,20 +11,21 @@
 // - confirmation: the marker cleared, the final numbers given without gaps, stamp duty, code and
 //   destination written; cancellation: the orders removed and the invoices' links put back.
 
-#include "values/Formats.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/Generation.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/movements/ActTables.h"
+#include "values/Formats.h"
 
 #include <QDate>
 #include <QHash>
@@ -185,10 +186,15 @@ void RaiseDetail(CallContext& c, const Head& head, const QVariant& idAcc, const 
     const QString amount = Amount::fromCents(excess).toWireText(), zero = S("0");
     const QVariant centre = r.codCdr.isNull() ? head.codCdr : r.codCdr;
     const QVariant act = r.act.isNull() ? head.act : r.act;
+    // a variation needs an object: the row's, else the assessment's, else one that says where it comes from
+    QString object = EveryVersionBlank(r.subject) ? head.subject : r.subject;
+    if (EveryVersionBlank(object))
+        object = S("Aumento automatico in generazione reversali");
     const CallResult v = c.call(S("pkGestEntrateAcc"), S("fnCFVarAccIns"),
-                                {idAcc.toString(), r.number.toString(), QString::number(date.year()), act.toString(), r.subject,
-                                 centre.toString(), date.toString(S("dd/MM/yyyy")), type.toString(), residue ? zero : amount, zero,
-                                 residue ? amount : zero, zero, QString::number(c.sessionCode()), residue ? S("S") : S("N"), S("?")});
+        { idAcc.toString(), r.number.toString(), QString::number(date.year()), act.toString(), object,
+            centre.toString(), date.toString(S("dd/MM/yyyy")), type.toString(), residue ? zero : amount, zero,
+            residue ? amount : zero, zero, QString::number(c.sessionCode()), residue ? S("S") : S("N"),
+            S("?") });
     if (v.result < 1)
         c.refuse(S("Non si può aumentare %1 di %2: %3").arg(detail, FormatCurrency(Amount::fromCents(excess)), v.errDiag));
     c.sql().exec(S("UPDATE CFVARACC SET IDREVGEN = ? WHERE IDACC = ? AND NUMDETTACC = ? AND NUMVARACC = ?"),

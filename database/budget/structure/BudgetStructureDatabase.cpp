@@ -1,7 +1,9 @@
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/budget/structure/StructureInternal.h"
 
+#include "database/engine/Entity.h"
 #include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
 
 #include <mutex>
 
@@ -20,7 +22,13 @@ void RegisterBudgetStructureDatabase()
         budget::DeclarePlan(m);
         budget::DeclareSplits(m);
         // the number of a new destination comes from the sequence
-        m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
+        m.entity(
+             QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI"))
+            .generatedKey()
+            .check([](EntityWrite& w) {
+                if (w.op() != EntityOp::Delete && EveryVersionBlank(w.text(QStringLiteral("DESDEST"))))
+                    w.refuse(QStringLiteral("La descrizione della destinazione è obbligatoria."));
+            });
         budget::DeclareItemFunctions();
         budget::DeclareCentreFunctions(m);
         budget::DeclareChapterFunctions();

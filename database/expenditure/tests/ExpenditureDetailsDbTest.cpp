@@ -261,6 +261,81 @@ TEST_F(ExpenditureDetailsDb, ARowIsDatedFromItsMovementsYearUpToTheWorkingYear)
     EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
 }
 
+TEST_F(ExpenditureDetailsDb, AVariationOrReductionWithoutObjectIsRefused)
+{
+    chain();
+    const QString increase = value(
+        S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A' AND (FLAPP = 'S' OR FLAPP IS NULL)"));
+    struct Writer {
+        const char* name;
+        QString table, where;
+        std::function<CallResult(const QString& object)> insert;
+        std::function<CallResult(const QString& number, const QString& object)> update;
+    };
+    const Writer writers[] = {
+        { "commitment variation", S("CFSTORNIIMP"), S("IDIMP = 101 AND NUMDETTIMP = 1"),
+            [&](const QString& object) {
+                return call(kImp, S("fnCfStorniImpIns"),
+                    { S("101"), S("1"), QString(), object, codCdr, S("04/03/2026"), increase, S("1,00"), kSes,
+                        S("?") });
+            },
+            [&](const QString& number, const QString& object) {
+                return call(kImp, S("fnCfStorniImpUpd"),
+                    { S("101"), S("1"), number, QString(), object, codCdr, S("04/03/2026"), increase,
+                        S("1,00"), kSes });
+            } },
+        { "payment-order reduction", S("CFSTORNIMAND"), S("IDMAND = 301 AND NUMDETTMAND = 1"),
+            [&](const QString& object) {
+                return call(kMand, S("fnCFStorniMandIns"),
+                    { S("301"), S("1"), S("2026"), QString(), S("1"), object, codCdr, S("05/03/2026"),
+                        S("1,00"), S("0"), kSes, S("?") });
+            },
+            [&](const QString& number, const QString& object) {
+                return call(kMand, S("fnCFStorniMandUpd"),
+                    { S("301"), S("1"), number, S("2026"), QString(), S("1"), object, codCdr, S("05/03/2026"),
+                        S("1,00"), S("0"), kSes });
+            } },
+    };
+    struct Case {
+        const char* name;
+        QString object;
+        QString stored; // empty: refused
+    };
+    const Case cases[] = {
+        { "empty", QString(), {} },
+        { "only spaces", S("   "), {} },
+        { "both languages empty", S("‡"), {} },
+        { "both languages blank", S("  ‡ "), {} },
+        { "German only", S("‡Kürzung"), S("Kürzung") },
+    };
+    for (const Writer& w : writers) {
+        const CallResult made = w.insert(S("Storno‡Kürzung"));
+        ASSERT_EQ(made.result, 1) << w.name << ": " << made.errDiag.toStdString();
+        const QString kept = made.values.last();
+        const QString count = S("SELECT COUNT(*) FROM %1 WHERE %2").arg(w.table, w.where);
+        const QString object = S("SELECT OGGETTO__1 FROM %1 WHERE %2 AND %3 = ?")
+                                   .arg(w.table, w.where,
+                                       w.table == S("CFSTORNIIMP") ? S("NUMSTORNOIMP") : S("NUMSTORNOMAND"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.name);
+            const QString before = value(count);
+            const CallResult ins = w.insert(c.object);
+            const CallResult upd = w.update(kept, c.object);
+            if (c.stored.isEmpty()) {
+                EXPECT_EQ(ins.errDiag, S("L'oggetto della variazione è obbligatorio."));
+                EXPECT_EQ(value(count), before);
+                EXPECT_EQ(upd.errDiag, S("L'oggetto della variazione è obbligatorio."));
+                EXPECT_EQ(value(object, { kept }), S("Kürzung"));
+                continue;
+            }
+            ASSERT_EQ(ins.result, 1) << ins.errDiag.toStdString();
+            EXPECT_EQ(value(object, { ins.values.last() }), c.stored);
+            ASSERT_EQ(upd.result, 1) << upd.errDiag.toStdString();
+            EXPECT_EQ(value(object, { kept }), c.stored);
+        }
+    }
+}
+
 TEST_F(ExpenditureDetailsDb, NumbersCountWithinTheirMovementAndDetail)
 {
     header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 102, {{S("NUMIMP"), 2}});

@@ -65,6 +65,61 @@ TEST_F(PaymentTablesDb, CodesTakeLettersAndDigitsUpToTheirWidth)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCUP WHERE CODCUP IS NULL OR CODCUP = ''")), QStringLiteral("0"));
 }
 
+TEST_F(PaymentTablesDb, ADescriptionBlankInEveryLanguageIsRefused)
+{
+    struct Table {
+        const char* entity;
+        QString code, refusal;
+        bool descriptionFirst;
+    };
+    const Table tables[] = {
+        { "CFCUP", QStringLiteral("B61H19000010004"),
+            QStringLiteral("La descrizione del CUP è obbligatoria."), false },
+        { "CFCIG", QStringLiteral("Z1A2B3C4D6"), QStringLiteral("La descrizione del CIG è obbligatoria."),
+            false },
+        { "CFVersamenti", QStringLiteral("ABC"),
+            QStringLiteral("La descrizione del codice di versamento è obbligatoria."), false },
+        { "CFAllegPag", QStringLiteral("7"), QStringLiteral("La descrizione dell'allegato è obbligatoria."),
+            true },
+    };
+    struct Case {
+        const char* name;
+        QString description;
+        bool ok;
+    };
+    const Case cases[] = {
+        { "empty", QString(), false },
+        { "only spaces", QStringLiteral("   "), false },
+        { "both languages empty", QStringLiteral("‡"), false },
+        { "both languages blank", QStringLiteral(" ‡  "), false },
+        { "German only", QStringLiteral("‡Beschreibung"), true },
+    };
+    for (const Table& t : tables)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t.entity) + ": " + c.name);
+            const QString entity = QString::fromLatin1(t.entity);
+            const QStringList values = t.descriptionFirst ? QStringList { c.description, t.code }
+                                                          : QStringList { t.code, c.description };
+            const CallResult r = call(QStringLiteral("fn") + entity + QStringLiteral("Ins"),
+                values + QStringList { QStringLiteral("<SES>"), QStringLiteral("?") });
+            EXPECT_EQ(r.result >= 1, c.ok) << r.errDiag.toStdString();
+            EXPECT_EQ(r.errDiag, c.ok ? QString() : t.refusal);
+        }
+    // a change may not blank it either
+    const QString id = value(QStringLiteral("SELECT MIN(IDCIG) FROM CFCIG"));
+    const QString stamp = value(QStringLiteral("SELECT TMSLOCK FROM CFCIG WHERE IDCIG = ?"), { id });
+    ASSERT_EQ(
+        call(QStringLiteral("fnCFCIGRLkDph"), { id, QStringLiteral("<SES>"), stamp, QStringLiteral("?") })
+            .result,
+        1);
+    const QString before = value(QStringLiteral("SELECT DESCIG FROM CFCIG WHERE IDCIG = ?"), { id });
+    EXPECT_EQ(call(QStringLiteral("fnCFCIGUpd"),
+                  { id, QStringLiteral("Z1A2B3C4D6"), QStringLiteral("  "), QStringLiteral("<SES>") })
+                  .errDiag,
+        QStringLiteral("La descrizione del CIG è obbligatoria."));
+    EXPECT_EQ(value(QStringLiteral("SELECT DESCIG FROM CFCIG WHERE IDCIG = ?"), { id }), before);
+}
+
 TEST_F(PaymentTablesDb, AttachmentSavesWithoutACodeButCodesAreDigits)
 {
     const CallResult noCode = call(QStringLiteral("fnCFAllegPagIns"), {QStringLiteral(" Ricevuta‡Quittung"), QString(), QStringLiteral("<SES>"), QStringLiteral("?")});

@@ -275,4 +275,48 @@ TEST_F(RevenueDetailsDb, AReductionOfAnAnnulledOrderOrAlreadyListedDoesNotChange
     EXPECT_EQ(cents(S("SELECT SUM(COALESCE(IMPDIMCOMP, 0)) FROM CFSTORNIREV WHERE IDREV = 501")), 2000 + 1500);
 }
 
+// The object of a variation is compulsory on both revenue writers: blank in every language is refused.
+TEST_F(RevenueDetailsDb, AVariationOrReductionWithoutObjectIsRefused)
+{
+    ASSERT_EQ(assessmentDetail(S("500,00")).result, 1);
+    ASSERT_EQ(collectionDetail(S("200,00")).result, 1);
+    const struct {
+        const char* name;
+        QString table;
+        std::function<CallResult(const QString& object)> insert;
+    } writers[] = {
+        { "assessment variation", S("CFVARACC"),
+            [&](const QString& object) {
+                return call(kAcc, S("fnCFVarAccIns"),
+                    { S("401"), S("1"), S("2026"), QString(), object, codCdr, S("03/03/2026"), type,
+                        S("1,00"), S("0"), S("0"), S("0"), kSes, S("N"), S("?") });
+            } },
+        { "collection-order reduction", S("CFSTORNIREV"),
+            [&](const QString& object) {
+                return call(kRev, S("fnCFStorniRevIns"),
+                    { S("501"), S("1"), S("2026"), QString(), object, codCdr, S("04/03/2026"), S("1,00"),
+                        S("0"), kSes, S("?") });
+            } },
+    };
+    const struct {
+        const char* name;
+        QString object;
+        bool accepted;
+    } cases[] = {
+        { "empty", QString(), false },
+        { "only spaces", S("   "), false },
+        { "both languages blank", S(" ‡ "), false },
+        { "German only", S("‡Kürzung"), true },
+    };
+    for (const auto& w : writers)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.name);
+            const QString before = value(S("SELECT COUNT(*) FROM %1").arg(w.table));
+            const CallResult r = w.insert(c.object);
+            ExpectOutcome(r, c.accepted ? "" : "L'oggetto della variazione è obbligatorio.");
+            EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(w.table)).toInt(),
+                before.toInt() + (c.accepted ? 1 : 0));
+        }
+}
+
 } // namespace

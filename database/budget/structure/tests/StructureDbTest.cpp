@@ -168,4 +168,56 @@ TEST_F(StructureDb, NewDestinationIsNumberedByTheDatabaseAndMayLoseItsType)
                    {number, QStringLiteral("X"), QStringLiteral("77"), QStringLiteral("<SES>")}).result, 0);
 }
 
+TEST_F(StructureDb, ADestinationWithoutDescriptionIsRefusedOnInsertAndUpdate)
+{
+    const QString refused = QStringLiteral("La descrizione della destinazione è obbligatoria.");
+    const CallResult made = call(QStringLiteral("PkContCap"), QStringLiteral("fnCfDestinazioniIns"),
+        { QStringLiteral("Fondo sociale"), QStringLiteral("2"), QStringLiteral("<SES>"),
+            QStringLiteral("?") });
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    const QString number = made.values.value(3);
+    struct Case {
+        const char* name;
+        QString description;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "empty", QString(), false },
+        { "only spaces", QStringLiteral("   "), false },
+        { "both languages empty", QStringLiteral("\u2021"), false },
+        { "both languages blank", QStringLiteral(" \u2021  "), false },
+        { "German only", QStringLiteral("\u2021Sozialfonds"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString count = value(QStringLiteral("SELECT COUNT(*) FROM CFDESTINAZIONI"));
+        const CallResult ins = call(QStringLiteral("PkContCap"), QStringLiteral("fnCfDestinazioniIns"),
+            { c.description, QStringLiteral("2"), QStringLiteral("<SES>"), QStringLiteral("?") });
+        EXPECT_EQ(ins.result, c.accepted ? 1 : 0) << ins.errDiag.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(ins.errDiag, refused);
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFDESTINAZIONI")), count);
+        }
+        const QString stamp
+            = value(QStringLiteral("SELECT TMSLOCK FROM CFDESTINAZIONI WHERE IDDEST = ?"), { number });
+        ASSERT_EQ(call(QStringLiteral("pkContCap"), QStringLiteral("fnCfDestinazioniRLkDph"),
+                      { number, QStringLiteral("<SES>"), stamp, QStringLiteral("?") })
+                      .result,
+            1);
+        const CallResult upd = call(QStringLiteral("pkContCap"), QStringLiteral("fnCfDestinazioniUpd"),
+            { number, c.description, QStringLiteral("2"), QStringLiteral("<SES>") });
+        EXPECT_EQ(upd.result, c.accepted ? 1 : 0) << upd.errDiag.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(upd.errDiag, refused);
+            EXPECT_EQ(
+                value(QStringLiteral("SELECT DESDEST FROM CFDESTINAZIONI WHERE IDDEST = ?"), { number }),
+                QStringLiteral("Fondo sociale"));
+            ASSERT_EQ(call(QStringLiteral("pkContCap"), QStringLiteral("fnCfDestinazioniRls"),
+                          { number, QStringLiteral("<SES>") })
+                          .result,
+                1);
+        }
+    }
+}
+
 } // namespace
