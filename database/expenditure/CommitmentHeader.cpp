@@ -113,7 +113,7 @@ int InsertCommitment(CallContext& c)
 
     // the year's numbering is held from here to the commit: a second session storing the same
     // number waits, then finds it taken
-    const LockCheck whole(sql, S("CFIMPEGNI"), S("*"));
+    const LockCheck whole(sql, S("CFIMPEGNI"), S("*"), LockIntent::Insert);
     HoldNumbering(sql, int(*year));
     whole.refuseHeldByOthers(c.sessionCode());
     if (NumberTaken(sql, int(*year), *number))

@@ -195,7 +195,7 @@ int Generate(CallContext& c)
     }
     if (rows.empty())
         return c.fail(S("Nessun movimento selezionato ha il capitolo nell'esercizio: nessun impegno generato."));
-    LockCheck(sql, S("CFIMPEGNI"), S("*")).refuseHeldByOthers(session);
+    LockCheck(sql, S("CFIMPEGNI"), S("*"), LockIntent::Insert).refuseHeldByOthers(session);
     // each chapter covers the commitments made on it; held in one order, so that two generations
     // never wait on each other
     std::set<qint64> chapters;

@@ -65,7 +65,7 @@ int NextOrder(CallContext& c)
             return c.fail(S("Il dettaglio %2 dell'impegno %1 non esiste.").arg(idImp.toString(), numDett.toString()));
         year = detail->at(0).toInt();
     }
-    const LockCheck whole(sql, kOrders, S("*"));
+    const LockCheck whole(sql, kOrders, S("*"), LockIntent::Insert);
     const qint64 id = IdFrom(AskNewKey(sql, kOrders), kOrders);
     whole.refuseHeldByOthers(c.sessionCode());
     const QString stamp = NewLockStamp();

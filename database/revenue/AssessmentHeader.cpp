@@ -74,7 +74,7 @@ int InsertAssessment(CallContext& c)
     if (!code.isNull() && !sql.exists(S("SELECT 1 FROM CFCODGESTE WHERE CODGEST = ?"), {code}))
         return c.fail(S("Il codice gestionale %1 non esiste.").arg(code.toString()));
 
-    const LockCheck whole(sql, S("CFACCERTAMENTI"), S("*"));
+    const LockCheck whole(sql, S("CFACCERTAMENTI"), S("*"), LockIntent::Insert);
     HoldNumbering(sql, int(*year));
     whole.refuseHeldByOthers(c.sessionCode());
     const qint64 number = typed ? *typed : NextNumber(sql, int(*year));

@@ -621,7 +621,7 @@ QVariant NewAssessment(CallContext& c, const Receipt& r, const std::vector<Line>
     const Centre centre = CentreOf(sql, ch->at(1));
     const int year = date.year();
     SerialiseOn(sql, S(".CFACCERTAMENTI.NUMACC.%1").arg(year));
-    CheckNotHeldByOthers(sql, S("CFACCERTAMENTI"), S("*"), c.sessionCode());
+    LockCheck(sql, S("CFACCERTAMENTI"), S("*"), LockIntent::Insert).refuseHeldByOthers(c.sessionCode());
     const qint64 number = sql.scalar(S("SELECT COALESCE(MAX(NUMACC), 0) + 1 FROM CFACCERTAMENTI WHERE ESER = ?"), {year}).toLongLong();
     const qint64 id = NextId(sql, S("CFACCERTAMENTI"));
     qint64 total = 0;

@@ -269,7 +269,7 @@ int InsertCertificate(CallContext& c)
 {
     SqlRunner& sql = c.sql();
     const int year = CurrentYear(c);
-    CheckNotHeldByOthers(sql, S("CF770RECH"), S("*"), c.sessionCode());
+    LockCheck(sql, S("CF770RECH"), S("*"), LockIntent::Insert).refuseHeldByOthers(c.sessionCode());
     QVariantHash v = CheckCertificate(c, ValuesOf(c, FindFunction(kPk, S("fnCF770RECHIns"))->params));
     // one session at a time looks for the percipient and numbers the year's certificates
     generation::SerialiseNumbering(sql, S("CF770RECH"), year);

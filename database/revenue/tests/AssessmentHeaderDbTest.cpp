@@ -3,6 +3,7 @@
 
 #include "database/revenue/tests/RevenueChainFixture.h"
 #include "testing/RacingCalls.h"
+#include "testing/TestDatabase.h"
 
 #include <QDate>
 #include <set>
@@ -160,6 +161,43 @@ TEST_F(AssessmentHeaderDb, SessionsRacingForTheYearsNumbersNeverStoreOneTwice)
     EXPECT_EQ(race(QString()), kSessions);
     EXPECT_EQ(value(S("SELECT COUNT(DISTINCT NUMACC) || ' ' || MAX(NUMACC) FROM CFACCERTAMENTI WHERE ESER = 2031")),
               S("%1 %1").arg(kSessions + 1));
+}
+
+// Clerks storing assessments while another clerk's insertion is still open: they go on beside it
+// (each year numbered on its own), but none gets in while another session holds the table whole.
+TEST_F(AssessmentHeaderDb, InsertionsGoOnBesideAnOpenOneButNotUnderAWholeTableLock)
+{
+    const std::vector<qint64> sessions { body->openSession(), body->openSession() };
+    const auto race = [&] {
+        std::vector<corvan::testing::RacingCall> calls;
+        for (qint64 session : sessions)
+            calls.push_back({ kAcc, S("fnCfAccertamentiIns"),
+                { S("2030"), QString(), S("15/03/2030"), act, S("Gara"), codCdr, S("9303"), S("10,00"),
+                    QString(), QString(), QString::number(session), S("?"), S("?") } });
+        return corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    };
+    if (corvan::testing::IsPostgresRun()) {
+        // SQLite has one writer at a time: there the others wait for any open write
+        RunInTransaction(body->connection(), [&](SqlRunner&) {
+            const CallResult open = insertHeader(QString(), rossi);
+            ASSERT_EQ(open.result, 1) << open.errDiag.toStdString();
+            const corvan::testing::RaceOutcome beside = race();
+            EXPECT_EQ(beside.won, 2) << beside.refusals.join(S("; ")).toStdString();
+        });
+        EXPECT_EQ(
+            value(S(
+                "SELECT COUNT(DISTINCT NUMACC) || ' ' || MAX(NUMACC) FROM CFACCERTAMENTI WHERE ESER = 2030")),
+            S("2 2"));
+        EXPECT_EQ(assessmentsOf2031(), 1);
+    }
+    const int before = count(S("SELECT COUNT(*) FROM CFACCERTAMENTI"));
+    ASSERT_EQ(call(S("pkUtilityCont"), S("fnRLkTab"), { S("CFACCERTAMENTI"), kSes }, rossi).result, 1);
+    const corvan::testing::RaceOutcome locked = race();
+    EXPECT_EQ(locked.won, 0);
+    ASSERT_EQ(locked.refusals.size(), 2);
+    for (const QString& refusal : locked.refusals)
+        EXPECT_TRUE(refusal.contains(S("ROSSI"))) << refusal.toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFACCERTAMENTI")), before);
 }
 
 } // namespace
