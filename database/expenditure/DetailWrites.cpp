@@ -1,14 +1,14 @@
 #include "database/expenditure/DetailWrites.h"
 #include "database/economic/MovementBooking.h"
 
-#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/MovementReferences.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
-#include "database/expenditure/MovementSql.h"
+#include "values/Formats.h"
 
 namespace corvan::db::details {
 
