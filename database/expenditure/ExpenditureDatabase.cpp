@@ -26,7 +26,6 @@ void RegisterPaymentOrderPrintCancelFunctions();
 void RegisterOrderNotesAndDueDateFunctions();
 void DeclareExpenditureDemo();
 void RegisterCastellettoFunctions();
-void RegisterWithholdingRowFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -63,7 +62,6 @@ void RegisterExpenditureDatabase()
         RegisterOrderSubstituteFunction(OrderSide::Payment);
         RegisterPaymentOrderPrintCancelFunctions();
         RegisterOrderNotesAndDueDateFunctions();
-        RegisterWithholdingRowFunctions();
     });
 }
 
