@@ -3,9 +3,9 @@
 // are declared by the expenditure and revenue modules, the invoices and their links by the invoices
 // module), their acts, and the invoices linked to them.
 
+#include "database/budget/structure/ActTables.h"
 #include "database/creditors/CreditorsInternal.h"
 #include "database/engine/ColumnList.h"
-#include "database/movements/ActTables.h"
 
 namespace corvan::db::creditors {
 

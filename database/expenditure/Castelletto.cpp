@@ -18,11 +18,11 @@
 // variations made by then less what the orders took of it by then; the liquidations and orders of
 // the residual view are those of the year.
 
+#include "database/budget/structure/ActTables.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/movements/ActTables.h"
 
 #include <QDate>
 #include <QSqlQuery>

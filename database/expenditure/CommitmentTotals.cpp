@@ -2,10 +2,10 @@
 // vouchers charged on it spent, its variations, what is still free of it, the payment orders issued on
 // it and those its liquidations still wait for. Annulled movements count for nothing.
 
+#include "database/budget/structure/ChapterPosition.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/ChapterPosition.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <QSqlQuery>
 #include <vector>

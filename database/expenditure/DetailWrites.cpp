@@ -3,12 +3,12 @@
 
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/MovementReferences.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/ValueChecks.h"
 #include "database/engine/WorkingYear.h"
-#include "database/expenditure/MovementSql.h"
 #include "values/Formats.h"
 
 namespace corvan::db::details {

@@ -1,7 +1,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 
+#include "database/budget/structure/ChapterPosition.h"
 #include "database/expenditure/ChapterChange.h"
-#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/OrderSubstitute.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
@@ -26,7 +26,6 @@ void RegisterPaymentOrderPrintCancelFunctions();
 void RegisterOrderNotesAndDueDateFunctions();
 void DeclareExpenditureDemo();
 void RegisterCastellettoFunctions();
-void RegisterWithholdingRowFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -63,7 +62,6 @@ void RegisterExpenditureDatabase()
         RegisterOrderSubstituteFunction(OrderSide::Payment);
         RegisterPaymentOrderPrintCancelFunctions();
         RegisterOrderNotesAndDueDateFunctions();
-        RegisterWithholdingRowFunctions();
     });
 }
 

@@ -2,16 +2,16 @@
 // the variations of commitment details and the reductions of payment-order details, and the views
 // that compute what each detail still has available from the rows themselves.
 
-#include "database/expenditure/ExpenditureDatabase.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/MovementReferences.h"
-#include "database/expenditure/MovementSql.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/expenditure/ExpenditureDatabase.h"
 #include <mutex>
 
-#include "database/treasury/codes/TreasuryCodes.h"
 #include "database/engine/LegalNumbers.h"
+#include "database/expenditure/codes/TreasuryCodes.h"
 
 namespace corvan::db {
 

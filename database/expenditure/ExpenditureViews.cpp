@@ -3,10 +3,10 @@
 // variation and reduction rows; and the purchase orders and cost-centre splits of commitment details. Every figure is computed from the rows (MovementSql.h); annulled
 // movements count for nothing.
 
+#include "database/budget/structure/ActTables.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Session.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/movements/ActTables.h"
 
 namespace corvan::db {
 

@@ -5,17 +5,17 @@
 #include "database/economic/MovementBooking.h"
 #include "database/expenditure/Generation.h"
 
-#include "values/Formats.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Call.h"
-#include "database/engine/LockChecks.h"
-#include "database/engine/Serialise.h"
 #include "database/engine/Entity.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
-#include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "values/Formats.h"
 
 #include <QDate>
 #include <QHash>

@@ -3,9 +3,9 @@
 // invoices (CFGENFATFIN), each keyed by the session that made it, and the views over the invoices.
 // The session's own views of the two staging tables are made by pkViewForm (GenerationStaging.cpp).
 
+#include "database/budget/structure/ActTables.h"
 #include "database/engine/ColumnList.h"
 #include "database/expenditure/Generation.h"
-#include "database/movements/ActTables.h"
 
 namespace corvan::db {
 

@@ -4,14 +4,14 @@
 
 #include "database/expenditure/Generation.h"
 
-#include "values/Formats.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Entity.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/DetailWrites.h"
-#include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "values/Formats.h"
 
 #include <QHash>
 #include <map>

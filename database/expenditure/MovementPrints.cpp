@@ -4,11 +4,11 @@
 // detail, the creditor with his address, the centre, and the movement's figures as the form's totals
 // give them repeated on each row.
 
+#include "database/budget/structure/ChapterPosition.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/ChapterPosition.h"
-#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 

@@ -3,9 +3,9 @@
 // amount, and what the next stage took of it or still waits for. Annulled payment orders count for
 // nothing; reductions count against the order that carries them.
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Function.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 

@@ -3,11 +3,11 @@
 
 #include "database/expenditure/MultiYear.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
+#include "database/engine/LegalNumbers.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/engine/LegalNumbers.h"
 
 #include <QDate>
 

@@ -8,11 +8,11 @@
 // The ids it gives go into the session view as integers; the date of the residual views is the
 // engine's converted date. Nothing the user typed reaches the text of a view.
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Function.h"
 #include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <QDate>
 #include <QStringList>

@@ -5,13 +5,13 @@
 
 #include "database/invoices/InvoiceRows.h"
 
-#include "values/Formats.h"
+#include "database/budget/structure/ActTables.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/invoices/InvoiceSchema.h"
-#include "database/movements/ActTables.h"
+#include "values/Formats.h"
 
 #include <QDate>
 

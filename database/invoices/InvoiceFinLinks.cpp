@@ -13,12 +13,12 @@
 #include "database/invoices/InvoiceRows.h"
 #include "database/invoices/InvoicesDatabase.h"
 
-#include "values/Formats.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
-#include "database/expenditure/MovementSql.h"
+#include "values/Formats.h"
 
 namespace corvan::db::invoices {
 

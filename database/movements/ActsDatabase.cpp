@@ -2,8 +2,8 @@
 // number of an act, the variation types, and the views the acts dialog, the registers and the
 // movement forms' look-ups read.
 
+#include "database/budget/structure/ActTables.h"
 #include "database/movements/MovementsInternal.h"
-#include "database/movements/ActTables.h"
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"

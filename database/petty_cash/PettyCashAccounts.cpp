@@ -5,10 +5,10 @@
 // collection orders that took their money into the treasury). Each as detailed and summary views,
 // for all boxes and per box (IDCASSA).
 
+#include "database/budget/structure/ActTables.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
-#include "database/movements/ActTables.h"
 #include "database/petty_cash/PettyCashInternal.h"
 
 namespace corvan::db::pettycash {

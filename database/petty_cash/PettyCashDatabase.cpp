@@ -1,15 +1,15 @@
 #include "database/petty_cash/PettyCashDatabase.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/ColumnList.h"
+#include "database/engine/LegalNumbers.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
-#include "database/expenditure/MovementSql.h"
 #include "database/petty_cash/PettyCashInternal.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "database/engine/LegalNumbers.h"
 
 #include <mutex>
 

@@ -3,13 +3,13 @@
 // the line still offers, a typed one needs an amount; its date is in the order's year; it is written
 // under its lock, and the update finds its row by that lock.
 
+#include "database/budget/structure/ActTables.h"
 #include "database/budget/structure/Figures.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
-#include "database/movements/ActTables.h"
 #include "database/petty_cash/PettyCashInternal.h"
 
 namespace corvan::db::pettycash {

@@ -4,13 +4,13 @@
 // gives the marked ones the next number of the side and year, the release drops the marks left. A
 // statement is cancelled only while no line of its vouchers has an order.
 
+#include "database/budget/structure/ActTables.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
-#include "database/movements/ActTables.h"
 #include "database/petty_cash/PettyCashInternal.h"
 
 namespace corvan::db::pettycash {

@@ -13,7 +13,7 @@
 // A criterion left empty chooses nothing out; every value is bound.
 
 #include "database/engine/Function.h"
-#include "database/revenue/LedgerSql.h"
+#include "database/expenditure/prints/LedgerSql.h"
 
 namespace corvan::db {
 

@@ -8,11 +8,11 @@
 //     ULTDISP     what it leaves after it
 // Amounts count with their variations, as the form's totals count them.
 
-#include "database/engine/ColumnList.h"
+#include "database/budget/structure/ChapterPosition.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Call.h"
+#include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/ChapterPosition.h"
-#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 

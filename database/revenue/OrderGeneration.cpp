@@ -11,6 +11,8 @@
 // - confirmation: the marker cleared, the final numbers given without gaps, stamp duty, code and
 //   destination written; cancellation: the orders removed and the invoices' links put back.
 
+#include "database/budget/structure/ActTables.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/economic/MovementBooking.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
@@ -22,9 +24,7 @@
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/Generation.h"
-#include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
-#include "database/movements/ActTables.h"
 #include "values/Formats.h"
 
 #include <QDate>

@@ -8,10 +8,10 @@
 // one session: another open session cannot mark the same receipt, and a bulk call reads only its own
 // session's marks.
 
-#include "values/Formats.h"
+#include "database/budget/structure/MovementSql.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
@@ -19,7 +19,7 @@
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/Generation.h"
-#include "database/expenditure/MovementSql.h"
+#include "values/Formats.h"
 
 #include <QDate>
 #include <QHash>

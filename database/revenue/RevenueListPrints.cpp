@@ -20,7 +20,7 @@
 #include "database/engine/Function.h"
 #include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/expenditure/prints/RevenuePrintSql.h"
 
 namespace corvan::db {
 

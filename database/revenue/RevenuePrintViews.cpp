@@ -13,7 +13,7 @@
 // Covering orders: the orders not annulled issued "a copertura", at their amount net of reductions.
 
 #include "database/engine/Schema.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/expenditure/prints/RevenuePrintSql.h"
 
 #include <mutex>
 

@@ -9,8 +9,8 @@
 #include "database/expenditure/prints/CommitmentAvailability.h"
 #include <mutex>
 
-#include "database/treasury/codes/TreasuryCodes.h"
 #include "database/engine/LegalNumbers.h"
+#include "database/expenditure/codes/TreasuryCodes.h"
 
 namespace corvan::db {
 

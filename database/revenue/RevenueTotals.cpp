@@ -3,9 +3,9 @@
 // reductions, what is left of its own amount, and what the collection orders took of it or still may.
 // Annulled collection orders count for nothing; reductions count against the order that carries them.
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Function.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 

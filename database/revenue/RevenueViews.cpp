@@ -4,8 +4,8 @@
 // destinations of use and the treasury list. Every figure is computed from the rows (MovementSql.h):
 // annulled collection orders count for nothing.
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
-#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 

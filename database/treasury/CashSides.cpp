@@ -1,6 +1,6 @@
 #include "database/treasury/CashSides.h"
 
-#include "database/expenditure/MovementSql.h"
+#include "database/budget/structure/MovementSql.h"
 
 namespace corvan::db {
 

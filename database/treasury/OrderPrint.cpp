@@ -19,13 +19,13 @@
 
 #include "database/treasury/OrderPrint.h"
 
+#include "database/budget/structure/ActTables.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/OrderPrintCancel.h"
-#include "database/movements/ActTables.h"
 #include "database/treasury/AmountInWords.h"
 
 #include "values/MultiLang.h"

@@ -10,8 +10,8 @@
 
 #include "database/treasury/OrderRecords.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/MovementSql.h"
 #include "database/treasury/Staging.h"
 
 #include <QSqlQuery>

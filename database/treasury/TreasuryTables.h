@@ -3,7 +3,7 @@
 // electronic order flow (CTTIPIPAGINF), each with the body's payment types coded onto it (CTCODTIPIPAG,
 // CTCODIFICAPAGINF), kept through PkGestServTes; and the table that translates the body's codes into
 // those of other applications (CFTRASCDATI), filled and kept through pkWorkFlow. The treasury accounts
-// are the treasury's codes that every order carries (database/treasury/codes).
+// are the treasury's codes that every order carries (database/expenditure/codes).
 
 #include <QString>
 

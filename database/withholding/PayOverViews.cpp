@@ -2,9 +2,9 @@
 // declared with the revenue side: a body without it has no such orders to offer.
 
 #include "database/budget/structure/Figures.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/MovementSql.h"
 #include "database/withholding/WithholdingDatabase.h"
 
 #include <mutex>

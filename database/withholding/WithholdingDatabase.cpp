@@ -12,6 +12,7 @@ void RegisterWithholdingPayOver();
 void RegisterWithholdingCollection();
 void DeclareWithholdingDemo(Module& m);
 void RegisterWithholdingTypes();
+void RegisterWithholdingRowFunctions();
 
 void RegisterWithholdingDatabase()
 {
@@ -72,6 +73,7 @@ void RegisterWithholdingDatabase()
         RegisterForm770File();
         RegisterWithholdingPayOver();
         RegisterWithholdingCollection();
+        RegisterWithholdingRowFunctions();
     });
 }
 

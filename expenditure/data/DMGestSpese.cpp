@@ -2,7 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "database/movements/ActTables.h"
+#include "database/budget/structure/ActTables.h"
 #include "expenditure/data/CoverageQueries.h"
 #include "expenditure/data/MovementQueries.h"
 

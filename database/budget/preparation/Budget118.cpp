@@ -10,12 +10,12 @@
 
 #include "database/budget/preparation/DoubtfulDebtFund.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <QDate>
 #include <QDateTime>

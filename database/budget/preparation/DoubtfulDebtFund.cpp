@@ -2,9 +2,9 @@
 
 #include "database/budget/preparation/PreparationInternal.h"
 #include "database/budget/structure/Figures.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <algorithm>
 

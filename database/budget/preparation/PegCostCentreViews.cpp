@@ -13,8 +13,8 @@
 // session code, so a print reads it for its session only.
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
-#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 

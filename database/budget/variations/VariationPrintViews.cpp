@@ -9,10 +9,10 @@
 #include "database/budget/variations/VariationsInternal.h"
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/ActTables.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
-#include "database/movements/ActTables.h"
 
 namespace corvan::db {
 

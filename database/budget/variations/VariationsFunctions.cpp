@@ -2,14 +2,14 @@
 
 #include "database/budget/variations/VariationsInternal.h"
 
-#include "values/Amount.h"
-#include "values/Formats.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/budget/structure/ChapterPosition.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
-#include "database/expenditure/ChapterPosition.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 
 #include <algorithm>
 #include <map>

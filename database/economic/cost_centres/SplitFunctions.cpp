@@ -5,12 +5,12 @@
 
 #include "database/economic/cost_centres/SplitKinds.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/economic/journal/JournalInternal.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <QSqlQuery>
 #include <algorithm>

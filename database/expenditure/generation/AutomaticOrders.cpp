@@ -9,15 +9,15 @@
 
 #include "database/expenditure/generation/AutomaticOrders.h"
 
-#include "values/Formats.h"
+#include "database/budget/structure/ActTables.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/Generation.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/movements/ActTables.h"
+#include "values/Formats.h"
 
 #include <QDate>
 #include <QHash>

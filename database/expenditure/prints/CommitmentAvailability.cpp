@@ -21,12 +21,12 @@
 
 #include "database/expenditure/prints/CommitmentAvailability.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Planner.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/expenditure/prints/RevenuePrintSql.h"
 
 namespace corvan::db {
 

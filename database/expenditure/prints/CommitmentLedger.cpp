@@ -14,11 +14,11 @@
 #include "database/expenditure/prints/ExpenditureRegisters.h"
 
 #include "database/budget/structure/Figures.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/revenue/LedgerSql.h"
+#include "database/expenditure/prints/LedgerSql.h"
 
 namespace corvan::db {
 

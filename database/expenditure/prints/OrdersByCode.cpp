@@ -1,10 +1,10 @@
 #include "database/expenditure/prints/OrdersByCode.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/MovementSql.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/expenditure/prints/RevenuePrintSql.h"
 
 namespace corvan::db {
 

@@ -9,7 +9,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/expenditure/prints/RevenuePrintSql.h"
 
 namespace corvan::db {
 

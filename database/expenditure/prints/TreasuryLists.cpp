@@ -15,9 +15,9 @@
 
 #include "database/expenditure/prints/TreasuryLists.h"
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <QSqlQuery>
 

@@ -12,7 +12,7 @@
 //          decrease of 20,00 in 2031; commitment 8011 paid in full in 2030
 
 #include "database/admin/AdminDatabase.h"
-#include "database/expenditure/ChapterPosition.h"
+#include "database/budget/structure/ChapterPosition.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
 #include <QSqlQuery>

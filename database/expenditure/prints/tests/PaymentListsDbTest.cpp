@@ -2,9 +2,9 @@
 // printed orders in no list (competence and residues by the commitment's year, withholdings and net),
 // numbered one after the other in a year, and annulled last first, freeing number and orders.
 
+#include "database/budget/structure/ChapterPosition.h"
 #include "database/budget/structure/Figures.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 

@@ -2,7 +2,7 @@
 // What the ledgers of commitments and of assessments share: the criteria of a year's movements and
 // of their details, the subject of a ledger row and the total of the movements' initial amounts.
 
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/expenditure/prints/RevenuePrintSql.h"
 
 namespace corvan::db::revenueprints {
 

@@ -3,9 +3,9 @@
 // stored), shared by the detail views and by the stored functions that check a write against them.
 // Annulled movements count for nothing; variations and reductions count with their sign.
 
+#include "database/budget/structure/ActTables.h"
 #include "database/budget/structure/Figures.h"
 #include "database/engine/ColumnList.h"
-#include "database/movements/ActTables.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // treasurer collected on an order detail, who made an order, and the optional conditions of a print's
 // criteria, each bound with its value.
 
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <QString>
 #include <QVariant>

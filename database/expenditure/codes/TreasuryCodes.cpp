@@ -1,4 +1,4 @@
-#include "database/treasury/codes/TreasuryCodes.h"
+#include "database/expenditure/codes/TreasuryCodes.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"

@@ -1,8 +1,8 @@
-#include "database/expenditure/ChapterPosition.h"
+#include "database/budget/structure/ChapterPosition.h"
 
 #include "database/budget/structure/Figures.h"
+#include "database/budget/structure/MovementSql.h"
 #include "database/engine/Function.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <algorithm>
 
