@@ -312,4 +312,31 @@ TEST_F(TreasuryListDb, TwentySessionsRecordingAtOnceMakeOneListAndTellTheOthersT
     EXPECT_EQ(reductions(), QStringList { S("703 1 1") });
 }
 
+// The last list annulled while others record the next at the same instant: either the annulment or
+// one recording goes through, never both, and the year's lists stay numbered 1 to N.
+TEST_F(TreasuryListDb, AnAnnulmentAndRecordingsAtOnceLeaveNoGapInTheLists)
+{
+    prepare();
+    ASSERT_EQ(leaveOut(S("704")).result, 1);
+    ASSERT_EQ(record().result, 1);
+    std::vector<corvan::testing::RacingCall> calls { { kPk, S("fnCFStampaDistRevAnnulla"),
+        { S("1"), QString::number(kPrintYear), QString::number(body->sessionCode()) } } };
+    for (int i = 0; i < 19; ++i) {
+        const qint64 session = body->openSession(S("ADMIN"), S("PC-%1").arg(i));
+        const CallResult prepared = prepare({}, session);
+        ASSERT_EQ(prepared.values.at(12), S("2")) << prepared.errDiag.toStdString();
+        calls.push_back({ kPk, S("fnUpdDistReversali"), { QString::number(session) } });
+    }
+    const std::vector<CallResult> results = corvan::testing::RaceCalls(*body, calls);
+    const corvan::testing::RaceOutcome outcome = corvan::testing::Outcome(results);
+    EXPECT_EQ(outcome.won, 1) << outcome.refusals.join(S("; ")).toStdString();
+    const QString lists = value(
+        S("SELECT COUNT(*) || ' ' || COALESCE(MAX(NUMDISTINTA), 0) FROM CFDISTINTEREV WHERE ESER = ?"),
+        { kPrintYear });
+    EXPECT_EQ(lists, results[0].result == 1 ? S("0 0") : S("2 2"));
+    if (results[0].result == 0)
+        EXPECT_EQ(
+            results[0].errDiag, S("Si può annullare solo l'ultima distinta dell'esercizio 2031 (n° 2)."));
+}
+
 } // namespace
