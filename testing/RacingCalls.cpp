@@ -23,7 +23,14 @@ std::vector<db::CallResult> RaceCalls(BodyFixture& body, const std::vector<Racin
             {
                 QSqlDatabase c = db::OpenBodyConnection(settings, schema, name);
                 start.arrive_and_wait();
-                results[i] = db::ExecuteCall(c, user, calls[i].package, calls[i].function, calls[i].args);
+                // a database error thrown out of the call fails the test with its text rather than
+                // ending the whole test program from this thread
+                try {
+                    results[i] = db::ExecuteCall(c, user, calls[i].package, calls[i].function, calls[i].args);
+                } catch (const db::DbError& e) {
+                    results[i].result = 0;
+                    results[i].errDiag = e.message();
+                }
             }
             db::CloseConnection(name);
         });

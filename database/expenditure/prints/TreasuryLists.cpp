@@ -18,6 +18,7 @@
 #include "database/budget/structure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
+#include "database/engine/Serialise.h"
 
 #include <QSqlQuery>
 
@@ -311,6 +312,8 @@ int RecordTreasuryList(CallContext& c, const TreasuryListSide& s)
     if (!head || head->value(5).toLongLong() == 0)
         return c.fail(S("Nessuna distinta preparata da registrare: %1 o la distinta non è stata calcolata.").arg(s.allLeftOut));
     const QVariant number = head->value(0), year = head->value(1), date = head->value(2);
+    // the year's lists are recorded and annulled one at a time, so that two never take one number
+    SerialiseNumbering(sql, s.lists, year.toInt());
     // another session recorded a list of the year since: the numbering stays without gaps
     if (LastListNumber(sql, s, year) + 1 != number.toLongLong())
         return c.fail(S("Il numero %1 è già stato dato a un'altra distinta del %2: ripetere il calcolo della distinta.")
@@ -356,6 +359,7 @@ int AnnulTreasuryList(CallContext& c, const TreasuryListSide& s, const QVariant&
     // a list only prepared by this session is discarded
     if (sql.exec(S("DELETE FROM %1 WHERE CODSES = ? AND NUMDISTINTA = ? AND ESER = ?").arg(s.prepared), {c.sessionCode(), number, year}) > 0)
         return 1;
+    SerialiseNumbering(sql, s.lists, year.toInt());
     const qint64 last = LastListNumber(sql, s, year);
     if (last == 0 || number.toLongLong() > last)
         return c.fail(S("La distinta n° %1 del %2 non esiste.").arg(number.toString(), year.toString()));

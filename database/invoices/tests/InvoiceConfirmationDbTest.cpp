@@ -4,6 +4,7 @@
 // sale invoice.
 
 #include "database/invoices/tests/InvoicesDbFixture.h"
+#include "testing/RacingCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -163,6 +164,35 @@ TEST_F(InvoiceConfirmationDb, NewKeysAndSaleNumbers)
     EXPECT_EQ(number("", "05/03/2026"), S("1/2026")) << "no section, no invoice of it";
     EXPECT_EQ(rates("fnCalcNumFatt", {S("A"), S("1"), S("1"), S(""), S("05/03/2026"), S("?"), S("?")}).result, 0);
     EXPECT_EQ(rates("fnCalcNumFatt", {S("V"), S("2"), S("2"), S(""), S(""), S("?"), S("?")}).result, 0);
+}
+
+// Twenty clerks saving new invoices at one instant, half in the purchases' section and half in the
+// sales': each section's protocols are 1 to 10, none repeated and none skipped, as its register wants.
+TEST_F(InvoiceConfirmationDb, TwentySessionsSavingAtOnceTakeEachSectionsProtocolsInTurn)
+{
+    std::vector<corvan::testing::RacingCall> calls;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 session = body->openSession();
+        const QString id = newKey(session);
+        ASSERT_EQ(load(id, session).result, 1);
+        ASSERT_EQ(rateLine(id, "22", "100,00", "", session).result, 1);
+        const bool sale = i % 2 == 1;
+        QStringList a = confirmArgs(id,
+            { { S("IDSEZIVA"), sale ? S("2") : S("1") }, { S("FLACQVEN"), sale ? S("V") : S("A") },
+                { S("IDTIPDOC"), sale ? S("2") : S("1") } });
+        a.replaceInStrings(kSes, QString::number(session));
+        calls.push_back({ S("pkIVAFattAliqRit"), S("fnConfermaFatt"), a });
+    }
+    const corvan::testing::RaceOutcome outcome
+        = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(outcome.won, 20) << outcome.refusals.join(S("; ")).toStdString();
+    for (const char* section : { "1", "2" })
+        EXPECT_EQ(value(S("SELECT COUNT(DISTINCT NUMPROT) || ' ' || MIN(NUMPROT) || ' ' || MAX(NUMPROT) FROM "
+                          "CIFATTURE "
+                          "WHERE IDSEZIVA = ? AND ESER = 2026"),
+                      { S(section) }),
+            S("10 1 10"))
+            << "section " << section;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
                 S("IMPRIT"),     S("NOTE"),        S("FLSPESECALC"), S("FLNOTULA"),  S("ANNOTAZ"),    S("IDREGFISC"),     S("CODUFFIPA"),
                 S("IMPBOLLO"),   S("IDENTIFICATIVOSDI"), S("FLSPLIT"), S("SESSION"), S("OUT")};
     }
-    CallResult confirm(const QString& id, QMap<QString, QString> fields = {}, qint64 session = 0)
+    QStringList confirmArgs(const QString& id, const QMap<QString, QString>& fields = {}) const
     {
         const QMap<QString, QString> defaults{{S("FLACQVEN"), S("A")},   {S("IDSEZIVA"), S("1")},       {S("IDTIPDOC"), S("1")},
                                               {S("IDTIPIDICHIVA"), S("N")}, {S("DTAREG"), S("10/03/2026")}, {S("IDCREDDEB"), subject},
@@ -55,7 +55,11 @@ protected:
         QStringList args;
         for (const QString& name : ConfirmNames())
             args << (fields.contains(name) ? fields.value(name) : name == QLatin1String("IDFATT") ? id : defaults.value(name));
-        return rates("fnConfermaFatt", args, session);
+        return args;
+    }
+    CallResult confirm(const QString& id, QMap<QString, QString> fields = {}, qint64 session = 0)
+    {
+        return rates("fnConfermaFatt", confirmArgs(id, fields), session);
     }
     // A new invoice with one VAT line, confirmed; its key.
     QString saved(QMap<QString, QString> fields = {}, const char* taxable = "100,00", qint64 session = 0)

@@ -6,6 +6,7 @@
 
 #include "database/expenditure/tests/MovementsDbFixture.h"
 #include "database/revenue/tests/RevenuePrintRows.h"
+#include "testing/RacingCalls.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -281,6 +282,61 @@ TEST_F(TreasuryListDb, TheDemoYearsNextListFollowsItsLastOne)
                                    QString::number(last), QString(), QString(), S("?"), S("?"), S("?")});
     ASSERT_EQ(again.result, 1);
     EXPECT_GE(rows(S("SELECT NUMREV FROM %1").arg(again.values.at(13))).size(), 1) << "the demo list reprints its order";
+}
+
+// Twenty clerks recording at one instant the list each prepared: one list 1 carries the orders, the
+// others are told to prepare again, and no number is given twice or skipped.
+TEST_F(TreasuryListDb, TwentySessionsRecordingAtOnceMakeOneListAndTellTheOthersToPrepareAgain)
+{
+    std::vector<corvan::testing::RacingCall> calls;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 session = body->openSession(S("ADMIN"), S("PC-%1").arg(i));
+        const CallResult prepared = prepare({}, session);
+        ASSERT_EQ(prepared.result, 1) << prepared.errDiag.toStdString();
+        ASSERT_EQ(prepared.values.at(12), S("1"));
+        calls.push_back({ kPk, S("fnUpdDistReversali"), { QString::number(session) } });
+    }
+    const corvan::testing::RaceOutcome outcome
+        = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(outcome.won, 1);
+    ASSERT_EQ(outcome.refusals.size(), 19);
+    for (const QString& refusal : outcome.refusals)
+        EXPECT_EQ(refusal.toStdString(),
+            "Il numero 1 è già stato dato a un'altra distinta del 2031: ripetere il calcolo della distinta.");
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || MAX(NUMDISTINTA) FROM CFDISTINTEREV WHERE ESER = ?"),
+                  { kPrintYear }),
+        S("1 1"));
+    EXPECT_EQ(orders(),
+        (QStringList { S("1 1 2031-06-20 -"), S("2 1 2031-06-20 1"), S("3 1 2031-06-20 -"),
+            S("4 1 2031-06-20 -"), S("5 - - -") }));
+    EXPECT_EQ(reductions(), QStringList { S("703 1 1") });
+}
+
+// The last list annulled while others record the next at the same instant: either the annulment or
+// one recording goes through, never both, and the year's lists stay numbered 1 to N.
+TEST_F(TreasuryListDb, AnAnnulmentAndRecordingsAtOnceLeaveNoGapInTheLists)
+{
+    prepare();
+    ASSERT_EQ(leaveOut(S("704")).result, 1);
+    ASSERT_EQ(record().result, 1);
+    std::vector<corvan::testing::RacingCall> calls { { kPk, S("fnCFStampaDistRevAnnulla"),
+        { S("1"), QString::number(kPrintYear), QString::number(body->sessionCode()) } } };
+    for (int i = 0; i < 19; ++i) {
+        const qint64 session = body->openSession(S("ADMIN"), S("PC-%1").arg(i));
+        const CallResult prepared = prepare({}, session);
+        ASSERT_EQ(prepared.values.at(12), S("2")) << prepared.errDiag.toStdString();
+        calls.push_back({ kPk, S("fnUpdDistReversali"), { QString::number(session) } });
+    }
+    const std::vector<CallResult> results = corvan::testing::RaceCalls(*body, calls);
+    const corvan::testing::RaceOutcome outcome = corvan::testing::Outcome(results);
+    EXPECT_EQ(outcome.won, 1) << outcome.refusals.join(S("; ")).toStdString();
+    const QString lists = value(
+        S("SELECT COUNT(*) || ' ' || COALESCE(MAX(NUMDISTINTA), 0) FROM CFDISTINTEREV WHERE ESER = ?"),
+        { kPrintYear });
+    EXPECT_EQ(lists, results[0].result == 1 ? S("0 0") : S("2 2"));
+    if (results[0].result == 0)
+        EXPECT_EQ(
+            results[0].errDiag, S("Si può annullare solo l'ultima distinta dell'esercizio 2031 (n° 2)."));
 }
 
 } // namespace

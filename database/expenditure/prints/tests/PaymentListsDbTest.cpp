@@ -7,6 +7,7 @@
 #include "database/engine/Sql.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "testing/RacingCalls.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -215,6 +216,45 @@ TEST_F(PaymentListsDb, OrdersByCodeAreChosenByEachPartOfTheBudgetCode)
         EXPECT_EQ(rows(S("SELECT NUMMAND, TOTMAND FROM %1 ORDER BY NUMMAND").arg(r.values.at(15))), k.rows);
         EXPECT_EQ(rows(S("SELECT TOTMAND FROM %1").arg(r.values.at(16))), QStringList{S(k.total)});
     }
+}
+
+// Twenty clerks taking the lists' lock at one instant: one holds it, the others are told who; then all
+// twenty make a list at once and only the holder's is made, as list 1 with every printed order.
+TEST_F(PaymentListsDb, TwentySessionsAtOnceMakeOneListUnderTheOneLockTaken)
+{
+    std::vector<qint64> sessions;
+    std::vector<corvan::testing::RacingCall> locks, builds;
+    for (int i = 0; i < 20; ++i) {
+        sessions.push_back(body->openSession(S("ADMIN"), S("PC-%1").arg(i)));
+        const QString session = QString::number(sessions.back());
+        locks.push_back({ S("pkUtilityCont"), S("fnRLkTab"), { S("CFSTAMPADISTMAND"), session } });
+        builds.push_back({ kPk, S("fnCFStampaDistMand"),
+            { session, QString::number(kYear), S("20/06/2031"), S("1"), S("999"), QString(), QString(),
+                QString(), QString(), S("?"), S("?") } });
+    }
+    const std::vector<CallResult> locked = corvan::testing::RaceCalls(*body, locks);
+    const corvan::testing::RaceOutcome lockOutcome = corvan::testing::Outcome(locked);
+    EXPECT_EQ(lockOutcome.won, 1);
+    ASSERT_EQ(lockOutcome.refusals.size(), 19);
+    for (const QString& refusal : lockOutcome.refusals)
+        EXPECT_TRUE(refusal.contains(S("ADMIN"))) << refusal.toStdString();
+
+    const std::vector<CallResult> built = corvan::testing::RaceCalls(*body, builds);
+    for (size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (locked[i].result == 1) {
+            ASSERT_EQ(built[i].result, 1) << built[i].errDiag.toStdString();
+            EXPECT_EQ(built[i].values.at(9), S("1"));
+            EXPECT_EQ(built[i].values.at(10), S("3")) << "orders on it";
+        } else {
+            EXPECT_EQ(built[i].errDiag,
+                S("La tabella delle distinte non è bloccata da questa sessione: riprovare."));
+        }
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || MAX(NUMDISTINTA) FROM CFSTAMPADISTMAND WHERE ESER = ?"),
+                  { kYear }),
+        S("1 1"));
+    EXPECT_EQ(onLists(), (QStringList { S("1 1"), S("2 1"), S("3 -"), S("4 1") }));
 }
 
 } // namespace
