@@ -26,7 +26,7 @@
 #include "budget/preparation/BudgetPreparationForms.h"
 #endif
 #ifdef CORVAN_HAS_BUDGET_VARIATIONS
-#include "budget/variations/BudgetVariationsForms.h"
+#include "budget_variations/BudgetVariationsForms.h"
 #endif
 #ifdef CORVAN_HAS_EXPENDITURE
 #include "expenditure/FrmGestSpesa.h"

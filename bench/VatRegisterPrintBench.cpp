@@ -17,7 +17,7 @@
 #include "database/print/FirmeDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "invoices/FrmStampaRegistriIVA.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 

@@ -8,8 +8,7 @@
 #include "core/data/DataSet.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
-#include "platform/report/DataSetPipeline.h"
-#include "revenue/data/DMGestEntrata.h"
+#include "print/DataSetPipeline.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -28,9 +27,10 @@ QString Padded(const TCVEdit* e) { return e->GetText().trimmed().rightJustified(
 
 } // namespace
 
-TFormStampaPianoConti::TFormStampaPianoConti(revenue::TDMGestEntrata* dm, QWidget* parent)
-    : print::TPrintForm("FormStampaPianoConti", false, budget::BudgetSession(), budget::BudgetProc(), L("pkGestStampeEcon"), parent),
-      m_dm(dm)
+TFormStampaPianoConti::TFormStampaPianoConti(TCVOraTable* testata, QWidget* parent)
+    : print::TPrintForm("FormStampaPianoConti", false, budget::BudgetSession(), budget::BudgetProc(),
+        L("pkGestStampeEcon"), parent)
+    , m_testata(testata)
 {
     UseTr(&TFormStampaPianoConti::tr);
     HeadingLabel = L("LblComune");
@@ -127,14 +127,19 @@ TFormStampaPianoConti::~TFormStampaPianoConti() { done(QDialog::Rejected); }
 
 void TFormStampaPianoConti::ShowForm(const QString& caption, const QString& user)
 {
-    revenue::TDMGestEntrata dm(budget::BudgetSession());
-    TFormStampaPianoConti form(&dm);
+    TCVOraTable testata(budget::BudgetSession(), QString());
+    testata.setObjectName(L("CFTestata"));
+    testata.setQueryRecordCount(true);
+    TFormStampaPianoConti form(&testata);
     Run(form, caption, user);
 }
 
 QString TFormStampaPianoConti::TemplateName() const { return L("RptPianoConti.rtm"); }
 
-TCVOraTable* TFormStampaPianoConti::Testata() const { return m_dm->CFTestata; }
+TCVOraTable* TFormStampaPianoConti::Testata() const
+{
+    return m_testata;
+}
 
 void TFormStampaPianoConti::lookUp(TCVEdit* edit, const char* field, TCVOraTable* table, TDataSource* source, const QString& condition,
                                    const QVariantHash& values, const char* order, QWidget* next)

@@ -1,20 +1,16 @@
 #pragma once
 // TFormStampaPianoConti: the print of the chart of the economic accounts ("RptPianoConti.rtm") between
 // ranges of type, ledger, account and, when given, sub-account. Its rows are the chart's own print
-// view read through the revenue module's print table, restricted to the ranges for one print.
+// view read through a print table the caller hands in, restricted to the ranges for one print.
 
 #include "print/PrintForm.h"
-
-namespace corvan::revenue {
-class TDMGestEntrata;
-}
 
 namespace corvan::economic {
 
 class TFormStampaPianoConti : public print::TPrintForm {
     Q_OBJECT
 public:
-    explicit TFormStampaPianoConti(revenue::TDMGestEntrata* dm, QWidget* parent = nullptr);
+    explicit TFormStampaPianoConti(TCVOraTable* testata, QWidget* parent = nullptr);
     ~TFormStampaPianoConti() override;
 
     static void ShowForm(const QString& caption, const QString& user);
@@ -44,7 +40,7 @@ protected:
 private:
     void lookUp(controls::TCVEdit* edit, const char* field, TCVOraTable* table, TDataSource* source, const QString& condition,
                 const QVariantHash& values, const char* order, QWidget* next);
-    revenue::TDMGestEntrata* m_dm;
+    TCVOraTable* m_testata;
 };
 
 } // namespace corvan::economic

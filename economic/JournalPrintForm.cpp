@@ -10,7 +10,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "economic/DMEconomica.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QDate>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "final_accounts/DMConsuntivo.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"

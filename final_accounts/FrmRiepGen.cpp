@@ -8,7 +8,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "economic/DMEconomica.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 

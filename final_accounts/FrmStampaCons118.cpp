@@ -9,7 +9,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "final_accounts/DMConsuntivo.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"

@@ -14,7 +14,7 @@
 #include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"

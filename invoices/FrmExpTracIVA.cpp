@@ -9,7 +9,7 @@
 #include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include "invoices/VatMiscForms.h"
 #include "invoices/VatTableForms.h"
 

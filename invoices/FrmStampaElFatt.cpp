@@ -18,7 +18,7 @@
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"

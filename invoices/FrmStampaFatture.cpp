@@ -19,7 +19,7 @@
 #include "invoices/DMIva.h"
 #include "invoices/FrecciaSlip.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"

@@ -17,7 +17,7 @@
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatSettlementPrint.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportEngine.h"

@@ -15,7 +15,7 @@
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatSettlementPrint.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FormTemplates.h"

@@ -15,7 +15,7 @@
 #include "invoices/FrmTabIndXML.h"
 
 #include <QDir>
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 
 #include <memory>
 

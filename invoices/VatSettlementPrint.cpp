@@ -16,7 +16,7 @@
 #include "invoices/FrmStampaLiqIVA.h"
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"

@@ -11,7 +11,7 @@
 #include "core/table/FrmLookUp.h"
 #include "loans/DMMutui.h"
 #include "loans/FrmEntiMut.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Value.h"
 
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 
 #include <QGridLayout>

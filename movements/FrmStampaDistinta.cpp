@@ -16,7 +16,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/MovementPrint.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
@@ -31,7 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include "core/table/RightsPanel.h"
 #include <QGridLayout>
 #include <QGroupBox>

@@ -10,7 +10,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "petty_cash/PettyCashForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"

@@ -15,7 +15,7 @@
 #include "core/table/FrmLookUp.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"

@@ -7,7 +7,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "petty_cash/PettyCashForms.h"
 
 #include <QDate>

@@ -9,7 +9,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QEvent>

@@ -11,18 +11,19 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
-#include "core/forms/ChildWidgets.h"
-#include "core/forms/GestErr.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/forms/GestErr.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/RightsPanel.h"
 #include "core/table/FormTable.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "expenditure/prints/FrmStampaAvvisoPag.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementPrint.h"
 #include "print/PrintClass.h"
@@ -90,6 +91,22 @@ void RegisterRevenueForms()
         QString idDest, impDest, desDest;
         const int result = ChooseOrdersDestination(idDest, impDest, desDest);
         io = {idDest, impDest, desDest};
+        return result;
+    });
+    // the collection notices read this side's orders
+    expenditure::TFormStampaAvvisoPag::SetCollectionNoticesMaker([](TCVOraSession* session, const auto& run) {
+        revenue::TDMGestEntrata entrata(session);
+        run({ entrata.CfReversali, entrata.DSReversali, entrata.CFTestata });
+    });
+    // the automatic generation's collection orders take theirs here: {destined, free, chapter, kind, id,
+    // amount}
+    CommandDispatcher::instance().RegisterDialog(L("TFormDlgImpDest.ShowForm"), [](QVariantList& io) {
+        io.resize(6);
+        QString idDest = io[4].toString(), impDest = io[5].toString();
+        const int result = TFormDlgImpDest::ShowForm(
+            io[0].toString(), io[1].toString(), io[2].toString(), io[3].toString(), idDest, impDest);
+        io[4] = idDest;
+        io[5] = impDest;
         return result;
     });
 }

@@ -10,7 +10,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "revenue/RevenuePrintSupport.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/table/FormTable.h"
 #include "expenditure/data/DMGestSpese.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "revenue/RevenuePrintSupport.h"
 #include "revenue/data/DMGestEntrata.h"
 

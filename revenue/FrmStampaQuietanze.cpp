@@ -10,7 +10,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "revenue/data/DMQuietanze.h"
 
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "revenue/RevenuePrintSupport.h"
 #include "revenue/data/DMGestEntrata.h"
 

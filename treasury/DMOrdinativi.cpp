@@ -10,7 +10,7 @@
 #include "treasury/CashSupport.h"
 
 #include <QCoreApplication>
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QWidget>
 

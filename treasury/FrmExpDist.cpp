@@ -19,7 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -14,7 +14,7 @@
 #include "core/table/RightsPanel.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/MovementPrint.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"

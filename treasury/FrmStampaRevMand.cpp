@@ -25,7 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include "core/table/RightsPanel.h"
 #include <QGridLayout>
 #include <QGroupBox>

@@ -10,7 +10,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/RightsPanel.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FrmStampaTabBase.h"

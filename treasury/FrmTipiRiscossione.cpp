@@ -12,7 +12,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"

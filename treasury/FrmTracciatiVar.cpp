@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"

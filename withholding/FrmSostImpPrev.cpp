@@ -7,7 +7,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "withholding/DMSostImposta.h"
 
 #include <QVBoxLayout>

@@ -6,7 +6,7 @@
 #include "core/data/DataSet.h"
 #include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "withholding/DMSostImposta.h"
 

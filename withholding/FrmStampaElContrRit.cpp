@@ -9,7 +9,7 @@
 #include "core/table/FormTable.h"
 #include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "withholding/DMSostImposta.h"
 
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 #include "core/data/SharedSession.h"
 #include "invoices/VatTableForms.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/LanguageOrderBar.h"

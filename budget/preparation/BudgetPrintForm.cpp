@@ -12,7 +12,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/RightsPanel.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"

@@ -14,7 +14,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"

@@ -14,7 +14,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateEditor.h"
 #include "platform/report/TemplateReader.h"

@@ -3,7 +3,6 @@
 #include "core/base/MsgDlg.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -13,29 +12,6 @@
 #include <libxml/xmlversion.h>
 
 namespace corvan {
-
-namespace {
-std::function<bool(const QUrl&)>& urlOpener()
-{
-    static std::function<bool(const QUrl&)> opener;
-    return opener;
-}
-} // namespace
-
-void SetUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener() = std::move(opener); }
-
-bool OpenInBrowser(const QString& parameters)
-{
-    const QString text = parameters.trimmed();
-    if (text.isEmpty())
-        return false;
-    const QUrl url = QUrl::fromUserInput(text, QString(), QUrl::AssumeLocalFile);
-    if (!url.isValid())
-        return false;
-    if (const auto& opener = urlOpener())
-        return opener(url);
-    return QDesktopServices::openUrl(url);
-}
 
 int ExecuteAndWait(const QString& program, const QStringList& arguments, int, const QByteArray& input, int* exitCode)
 {

@@ -3,23 +3,17 @@
 // argument list and waited for, and the check of the XML library that validates the files it writes.
 // Nothing here ever builds a shell command line.
 
+#include "core/base/Desktop.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-class QUrl;
-
 namespace corvan {
 
 // Window modes of a started program (the values of the desktop it came from).
 enum ShowMode : int { ShowHidden = 0, ShowNormal = 1, ShowMinimized = 2, ShowMaximized = 3 };
-
-// Opens an address or a file ("https://...", "file:///...", a path) with the desktop's program for it.
-// False when the text is empty or not an address, or the desktop cannot open it.
-bool OpenInBrowser(const QString& parameters);
-// Tests and embedders replace the desktop; an empty function restores it.
-void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 
 // Starts the program with its arguments (never through a shell), hands it `input` on its standard
 // input, waits until it ends and returns 0; −1 when it cannot be started. The show mode is kept for the

@@ -15,7 +15,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
 #include "economic/DMEconomica.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FormTemplates.h"

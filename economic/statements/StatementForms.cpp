@@ -18,7 +18,7 @@
 #include "core/table/RightsPanel.h"
 #include "economic/DMEconomica.h"
 #include "economic/statements/StatementOpen.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"

@@ -226,7 +226,7 @@ protected:
     {
         ChartOfAccountsForms::SetUp();
         dm = std::make_unique<revenue::TDMGestEntrata>(&session);
-        form = std::make_unique<TFormStampaPianoConti>(dm.get());
+        form = std::make_unique<TFormStampaPianoConti>(dm->CFTestata);
         form->Setup(L("Piano dei Conti"), L("ADMIN"));
         form->FormShow();
     }

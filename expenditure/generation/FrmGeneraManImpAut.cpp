@@ -1,26 +1,26 @@
 #include "expenditure/generation/FrmGeneraManImpAut.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "core/menu/CommandDispatcher.h"
 #include "core/table/FrmLookUp.h"
-#include "print/PrintClass.h"
 #include "expenditure/FrmConfermaGen.h"
 #include "expenditure/generation/GenerationTexts.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgCodGest.h"
 #include "movements/WizardParts.h"
-#include "revenue/FrmDlgImpDest.h"
+#include "print/PrintClass.h"
+#include "values/Formats.h"
 
 #include <QAction>
 #include <QEvent>
@@ -623,9 +623,14 @@ void TFormGeneraAutomatica::LblDestLnkClick()
         return;
     QString idDest = field(CFMovimenti, "IDDEST");
     QString amount = CFMovimenti->fieldByName(L("IMPDEST"))->asString();
-    if (revenue::TFormDlgImpDest::ShowForm(CFMovimenti->fieldByName(L("IMPDESTACC"))->asString(), CFMovimenti->fieldByName(L("DISPDESTACC"))->asString(),
-                                           field(CFMovimenti, "IDCAPITOLO"), L("R"), idDest, amount) != 1)
+    // the destination dialog is revenue's, opened by name
+    QVariantList io { CFMovimenti->fieldByName(L("IMPDESTACC"))->asString(),
+        CFMovimenti->fieldByName(L("DISPDESTACC"))->asString(), field(CFMovimenti, "IDCAPITOLO"), L("R"),
+        idDest, amount };
+    if (CommandDispatcher::instance().CallDialog(L("TFormDlgImpDest.ShowForm"), io) != 1)
         return;
+    idDest = io.value(4).toString();
+    amount = io.value(5).toString();
     if (!Call("fnCFGenMandRevAutSCDestUpd", {field(CFMovimenti, "IDGENMANDREV"), amount, idDest, GetSessionCode()}))
         return;
     table::RefreshKeepingPosition(CFMovimenti);

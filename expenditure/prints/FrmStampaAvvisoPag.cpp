@@ -15,11 +15,10 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmDlgMailAvvPag.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
-#include "revenue/data/DMGestEntrata.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -45,6 +44,12 @@ const char* const kInvoicesSql =
     "FROM CIFATTURE nc WHERE nc.IDFATTCRED = f.IDFATT) AS BIGINT) AS IMPFIN FROM CIFATTURE f JOIN CFFATFIN ff ON ff.IDFATT = f.IDFATT "
     "WHERE ff.IDMAND = :IDMAND AND ff.NUMDETTMAND = :NUMDETTMAND";
 
+TFormStampaAvvisoPag::CollectionNoticesMaker& CollectionNoticesSlot()
+{
+    static TFormStampaAvvisoPag::CollectionNoticesMaker maker;
+    return maker;
+}
+
 } // namespace
 
 void TFormStampaAvvisoPag::ShowForm(const QString& caption, const QString& user, const QString& kind)
@@ -52,22 +57,39 @@ void TFormStampaAvvisoPag::ShowForm(const QString& caption, const QString& user,
     movements::TDMGestGenerale* g = General();
     TCVOraSession* session = g ? g->Session() : nullptr;
     const bool payments = kind.trimmed().toUpper() != QLatin1String("I");
-    std::unique_ptr<TDMGestSpese> spese = payments ? std::make_unique<TDMGestSpese>(session) : nullptr;
-    std::unique_ptr<revenue::TDMGestEntrata> entrata = payments ? nullptr : std::make_unique<revenue::TDMGestEntrata>(session);
-    if (g)
-        g->RipristinaQuery();
-    TFormStampaAvvisoPag form(payments ? L("M") : L("I"), spese.get(), entrata.get());
-    Run(form, caption, user);
+    if (payments) {
+        TDMGestSpese spese(session);
+        if (g)
+            g->RipristinaQuery();
+        TFormStampaAvvisoPag form(L("M"), &spese);
+        Run(form, caption, user);
+        return;
+    }
+    if (const CollectionNoticesMaker& maker = CollectionNoticesSlot())
+        maker(session, [&](const CollectionNotices& entrata) {
+            if (g)
+                g->RipristinaQuery();
+            TFormStampaAvvisoPag form(L("I"), nullptr, entrata);
+            Run(form, caption, user);
+        });
 }
 
-TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* spese, revenue::TDMGestEntrata* entrata, QWidget* parent)
-    : TSidePrintForm("FormStampaAvvisoPag", true, L("pkGestStampeSpese"), parent),
-      m_spese(spese), m_entrata(entrata), m_kind(kind.trimmed().toUpper() == QLatin1String("I") ? 3 : 6)
+void TFormStampaAvvisoPag::SetCollectionNoticesMaker(CollectionNoticesMaker maker)
+{
+    CollectionNoticesSlot() = std::move(maker);
+}
+
+TFormStampaAvvisoPag::TFormStampaAvvisoPag(
+    const QString& kind, TDMGestSpese* spese, const CollectionNotices& entrata, QWidget* parent)
+    : TSidePrintForm("FormStampaAvvisoPag", true, L("pkGestStampeSpese"), parent)
+    , m_spese(spese)
+    , m_entrata(entrata)
+    , m_kind(kind.trimmed().toUpper() == QLatin1String("I") ? 3 : 6)
 {
     UseTr(&TFormStampaAvvisoPag::tr);
     // the order look-ups: numbers, lists, year, print date and subject
-    m_orders = Payments() ? m_spese->CfMandRidotta : m_entrata->CfReversali;
-    m_ordersSource = Payments() ? m_spese->DsMandRidotta : m_entrata->DSReversali;
+    m_orders = Payments() ? m_spese->CfMandRidotta : m_entrata.orders;
+    m_ordersSource = Payments() ? m_spese->DsMandRidotta : m_entrata.ordersSource;
     const char* number = Payments() ? "NUMMAND" : "NUMREV";
 
     QGridLayout* year = AddBox(QT_TR_NOOP("Esercizio"), "GBEsercizio");
@@ -221,7 +243,7 @@ bool TFormStampaAvvisoPag::PreparaDati()
     QVariantHash values;
     const QString where = NoticeSelection(values);
     if (!Payments()) {
-        TCVOraTable* rows = m_entrata->CFTestata;
+        TCVOraTable* rows = m_entrata.notices;
         // the two orders the choice offers, never a text of its own
         const QString order = RGOrdRev->GetValue() == QLatin1String("NUMREV;DEBITORE") ? L("NUMREV;DEBITORE") : L("DEBITORE;NUMREV");
         TypeColumns(rows, kAmounts, kDates);
@@ -268,7 +290,7 @@ TDataSet* TFormStampaAvvisoPag::Notices() const
 {
     if (Payments())
         return m_spese->Qtestata;
-    return m_entrata->CFTestata;
+    return m_entrata.notices;
 }
 TCVOraQuery* TFormStampaAvvisoPag::Invoices() const { return Payments() ? m_spese->Query : nullptr; }
 
@@ -359,7 +381,7 @@ void TFormStampaAvvisoPag::CloseData()
         for (TCVOraQuery* q : {m_spese->Qtestata, m_spese->Query})
             q->close();
     } else {
-        m_entrata->CFTestata->close();
+        m_entrata.notices->close();
     }
     m_orders->close();
     if (movements::TDMGestGenerale* g = General()) {

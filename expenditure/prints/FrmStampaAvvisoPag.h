@@ -12,20 +12,31 @@
 class QCheckBox;
 class QGroupBox;
 
-namespace corvan::revenue {
-class TDMGestEntrata;
-}
+#include <functional>
 
 namespace corvan::expenditure {
 
 class TDMGestSpese;
 
+// What the collection notices read of the revenue side: its orders' look-up and the notices' table.
+struct CollectionNotices {
+    TCVOraQuery* orders = nullptr;
+    TDataSource* ordersSource = nullptr;
+    TCVOraTable* notices = nullptr;
+};
+
 class TFormStampaAvvisoPag : public movements::TSidePrintForm {
     Q_OBJECT
 public:
     // `kind`: "M" payment notices on `spese`, "I" collection notices on `entrata`.
-    TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* spese, revenue::TDMGestEntrata* entrata, QWidget* parent = nullptr);
+    TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* spese, const CollectionNotices& entrata = {},
+        QWidget* parent = nullptr);
     static void ShowForm(const QString& caption, const QString& user, const QString& kind);
+    // The revenue side, which stands above, makes the collection notices' data on the session and runs
+    // the form on it while its data module lives.
+    using CollectionNoticesMaker = std::function<void(
+        TCVOraSession* session, const std::function<void(const CollectionNotices&)>& run)>;
+    static void SetCollectionNoticesMaker(CollectionNoticesMaker maker);
 
     bool Payments() const { return m_kind == 6; }
     // The orders of the year typed, for the look-ups and the range ("0" to "0" without any).
@@ -67,7 +78,7 @@ protected:
 
 private:
     TDMGestSpese* m_spese;
-    revenue::TDMGestEntrata* m_entrata;
+    CollectionNotices m_entrata;
     int m_kind;
     TCVOraQuery* m_orders = nullptr;
     TDataSource* m_ordersSource = nullptr;

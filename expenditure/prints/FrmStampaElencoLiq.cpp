@@ -11,7 +11,7 @@
 #include "core/table/FrmLookUp.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

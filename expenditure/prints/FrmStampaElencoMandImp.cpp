@@ -14,7 +14,7 @@
 #include "core/table/FrmLookUp.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 

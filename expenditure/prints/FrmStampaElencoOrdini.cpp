@@ -9,7 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include "core/table/FormTable.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include "core/data/StoredCall.h"
 #include "invoices/DMIva.h"
 #include "invoices/FrmDMStampeIva.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"

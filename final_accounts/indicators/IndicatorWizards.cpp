@@ -14,7 +14,7 @@
 #include "budget/structure/DMTabBase.h"
 #include "final_accounts/DMConsuntivo.h"
 #include "final_accounts/indicators/IndicatorPrints.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"

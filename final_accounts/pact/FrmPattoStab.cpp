@@ -18,7 +18,7 @@
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
 #include "final_accounts/pact/PactStatus.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"

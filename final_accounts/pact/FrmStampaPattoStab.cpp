@@ -7,7 +7,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 

@@ -22,7 +22,7 @@
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"

@@ -14,7 +14,7 @@
 #include "inventory/assets/FrmStampaGestConsegn.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

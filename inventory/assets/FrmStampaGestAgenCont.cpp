@@ -14,7 +14,7 @@
 #include "inventory/assets/SchedaBeneMobile.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"

@@ -16,7 +16,7 @@
 #include "inventory/assets/FrmStampaBeniConsegn.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 

@@ -12,7 +12,7 @@
 #include "core/table/FormTable.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "values/TextHelpers.h"

@@ -10,7 +10,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "values/TextHelpers.h"
 
 #include <QGridLayout>

@@ -15,7 +15,7 @@
 #include "inventory/assets/FormUsings.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"

@@ -13,7 +13,7 @@
 #include "core/table/FormTable.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "values/TextHelpers.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "movements/DMGestGenerale.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"

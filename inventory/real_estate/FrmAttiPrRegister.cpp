@@ -32,7 +32,7 @@
 #include "inventory/common/RegisterFrame.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"

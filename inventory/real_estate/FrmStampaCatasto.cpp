@@ -13,7 +13,7 @@
 #include "core/table/FrmLookUp.h"
 #include "inventory/common/InventorySql.h"
 #include "inventory/tables/FrmStampaEdifici.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
-#include "core/forms/SaveFileDialog.h"
+#include "core/base/SaveFileDialog.h"
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
 

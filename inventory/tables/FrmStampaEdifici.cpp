@@ -7,7 +7,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/common/InventorySql.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
 #include "inventory/common/InventorySql.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 
 #include "core/controls/CVEdit.h"
 #include "core/table/FrmLookUp.h"

@@ -4,7 +4,7 @@
 
 #include "PrintDbFixture.h"
 #include "core/data/DataSet.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/Render.h"
 #include "platform/report/TemplateReader.h"

@@ -795,9 +795,13 @@ protected:
             insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), ++n}, {S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount},
                                         {S("IDCREDDEB"), creditor.toLongLong()}, {S("NUMPAG"), way ? QVariant(way) : QVariant()}});
     }
+    CollectionNotices collections() const
+    {
+        return { entrata->CfReversali, entrata->DSReversali, entrata->CFTestata };
+    }
     void open(const char* kind, const char* from, const char* to)
     {
-        notices = std::make_unique<TFormStampaAvvisoPag>(L(kind), spese.get(), entrata.get());
+        notices = std::make_unique<TFormStampaAvvisoPag>(L(kind), spese.get(), collections());
         notices->Setup(L("Avvisi"), L("ADMIN"));
         notices->FormShow();
         notices->EdtRevMandInizio->SetText(L(from));
@@ -945,7 +949,7 @@ TEST_F(AvvisoPagTest, TheTemplateComesFromTheFolderOfItsLanguageOrThePersonalOne
         }
         options->close();
         options->open();
-        notices = std::make_unique<TFormStampaAvvisoPag>(L("M"), spese.get(), entrata.get());
+        notices = std::make_unique<TFormStampaAvvisoPag>(L("M"), spese.get(), collections());
         notices->SetPrintLanguage(QLatin1Char(k.language));
         notices->Setup(L("Avvisi"), L("ADMIN"));
         notices->FormShow();

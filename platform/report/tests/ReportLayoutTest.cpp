@@ -1,6 +1,6 @@
 // Templates that are refused, formats, expressions and the layout rules of the bands.
 
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Expression.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"

@@ -1,7 +1,7 @@
 // The list of payment orders from 5,000 rows of a database table, to every output.
 
 #include "ReportFixture.h"
-#include "platform/report/DataSetPipeline.h"
+#include "print/DataSetPipeline.h"
 #include "platform/report/Export.h"
 #include "platform/report/PdfWriter.h"
 #include "platform/report/Render.h"
