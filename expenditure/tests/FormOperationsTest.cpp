@@ -13,6 +13,7 @@
 #include "database/engine/Function.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/PlanChapter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,14 +207,15 @@ TEST_F(ExpenditureFormTest, CancelledPaymentOrdersOfTheYearAreListedApart)
 // another one; a search the chapter answers keeps to it.
 TEST_F(ExpenditureFormTest, ASearchFromTheTreeLooksOverEveryOrderNotTheChapterItOpenedOn)
 {
-    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR) VALUES (9800060, ?, "
-           "'S', 778, 1, 'U1', ?)"),
-        { year - 1, codCdr.toLongLong() });
+    const QString before = corvan::testing::NewChapter(*body,
+        { { "ESER", QString::number(year - 1) }, { "APP", L("S") }, { "CAP", L("778") }, { "ART", L("1") },
+            { "UEB", L("1010203") }, { "CODVOCE", L("301") }, { "CODCDR", codCdr } });
+    ASSERT_FALSE(before.isEmpty());
     exec(L("UPDATE CFMANDATI SET IDCAPITOLO = ? WHERE IDMAND = 9301"), { chapterS.toLongLong() });
     insert(L("CFMANDATI"),
         { { L("IDMAND"), 9302 }, { L("ESER"), year }, { L("NUMMAND"), 2 }, { L("IDLIQ"), 9201 },
-            { L("IDIMP"), 9101 }, { L("IDCAPITOLO"), 9800060 }, { L("DTAMAND"), L("%1-06-03").arg(year) },
-            { L("IMPINI"), qint64(100) } });
+            { L("IDIMP"), 9101 }, { L("IDCAPITOLO"), before.toLongLong() },
+            { L("DTAMAND"), L("%1-06-03").arg(year) }, { L("IMPINI"), qint64(100) } });
     form = std::make_unique<TFormGestSpesa>();
     form->Setup(spese.get(), vwSpese.get(), L("Gestione Spese"), L("ADMIN"), L("1111111111"),
         TFormGestSpesa::FunctionPaymentOrders, false, QString(), QString());
