@@ -3,6 +3,7 @@
 // view, CUP and CIG by page, and the residual items of the year before.
 
 #include "GestSpesaFormFixture.h"
+#include "testing/PlanChapter.h"
 
 #include "values/Formats.h"
 #include "core/menu/CommandDispatcher.h"
@@ -578,16 +579,18 @@ TEST_F(CommitmentOpsTest, DuplicatingTheZorakCentresAsksFirstAndCopiesOnlyOnSi)
 // 2014, and leaving gives back every text, title and command as it was.
 TEST_F(CommitmentOpsTest, ResidualItemsOf2015AreThoseOpenAtTheEndOf2014AndLeavingRestoresEverything)
 {
-    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
-           "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 0, 0, 'T1')"),
-         {qint64(9114), 2014, codCdr.toLongLong()});
-    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
-           "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 0, 0, 'T1')"),
-         {qint64(9115), 2015, codCdr.toLongLong()});
+    // chapter 12/1 of 2014 and of 2015
+    QString chapters[2];
+    for (int i : { 0, 1 })
+        chapters[i] = corvan::testing::NewChapter(*body,
+            { { "ESER", QString::number(2014 + i) }, { "APP", L("S") }, { "CAP", L("12") }, { "ART", L("1") },
+                { "UEB", L("1010203") }, { "CODVOCE", L("301") }, { "CODCDR", codCdr } });
+    ASSERT_FALSE(chapters[0].isEmpty() || chapters[1].isEmpty());
     QVariantHash old { { L("NUMIMP"), 9014 }, { L("DTAIMP"), L("2014-03-01") },
         { L("IMPINI"), qint64(25000) } };
     head("CFIMPEGNI", "IDIMP", 114, old);
-    exec(L("UPDATE CFIMPEGNI SET ESER = 2014, IDCAPITOLO = 9114 WHERE IDIMP = 114"));
+    exec(L("UPDATE CFIMPEGNI SET ESER = 2014, IDCAPITOLO = ? WHERE IDIMP = 114"),
+        { chapters[0].toLongLong() });
     detail("CFDETTIMPEGNI", {{L("IDIMP"), 114}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(25000)}});
     QStringList& chapterDates = spy("pkViewForm", "fnVwFRMIdCapConRes", "DATA");
     QStringList& listDates = spy("pkViewForm", "fnVwFRMImpAccRes", "DATA");
@@ -626,7 +629,7 @@ TEST_F(CommitmentOpsTest, ResidualItemsOf2015AreThoseOpenAtTheEndOf2014AndLeavin
     controls::TCVDBTreeView* tree = f->DBTreePEG;
     bool found = false;
     for (int i = 0; i < tree->NodeCount(); ++i)
-        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() == 9114) {
+        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toString() == chapters[0]) {
             tree->setCurrentItem(tree->NodeAt(i));
             found = true;
         }

@@ -16,8 +16,10 @@
 #include "movements/MovementFormTools.h"
 #include "movements/tests/MovementHost.h"
 #include "testing/DemoRows.h"
+#include "testing/PlanChapter.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <functional>
@@ -40,9 +42,10 @@ protected:
         // the test's own movements take numbers the demo's hold
         corvan::testing::ClearDemoMovements(body->connection());
         for (int year : {2024, 2025})
-            exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
-                   "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 0, 0, 'T1')"),
-                 {9000 + year, year, codCdr.toLongLong()});
+            chapters[year] = corvan::testing::NewChapter(*body,
+                { { "ESER", QString::number(year) }, { "APP", S("S") }, { "CAP", S("12") }, { "ART", S("1") },
+                    { "UEB", S("1010203") }, { "CODVOCE", S("301") }, { "CODCDR", codCdr } })
+                                 .toLongLong();
         actNumber = value(S("SELECT NUMATTO FROM CFATTI WHERE IDATTO = ?"), {act.toLongLong()});
         commitment(8101, 2024, 5, 10000);
         commitment(8102, 2024, 6, 20000);
@@ -58,10 +61,12 @@ protected:
     }
     void commitment(qint64 id, int year, int number, qint64 cents, qint64 chapter = 0)
     {
-        insert(S("CFIMPEGNI"), {{S("IDIMP"), id}, {S("ESER"), year}, {S("NUMIMP"), number}, {S("DTAIMP"), S("%1-02-01").arg(year)},
-                                {S("IDATTO"), act.toLongLong()}, {S("OGGETTO"), S("Impegno %1").arg(id)}, {S("CODCDR"), codCdr.toLongLong()},
-                                {S("NUMCDR"), numCdr.toLongLong()}, {S("CODRESP"), codResp}, {S("IDCAPITOLO"), chapter ? chapter : 9000 + year},
-                                {S("IMPINI"), cents}});
+        insert(S("CFIMPEGNI"),
+            { { S("IDIMP"), id }, { S("ESER"), year }, { S("NUMIMP"), number },
+                { S("DTAIMP"), S("%1-02-01").arg(year) }, { S("IDATTO"), act.toLongLong() },
+                { S("OGGETTO"), S("Impegno %1").arg(id) }, { S("CODCDR"), codCdr.toLongLong() },
+                { S("NUMCDR"), numCdr.toLongLong() }, { S("CODRESP"), codResp },
+                { S("IDCAPITOLO"), chapter ? chapter : chapters.value(year) }, { S("IMPINI"), cents } });
     }
     static void drive(std::function<int(TFormDlgImpBEc&)> act)
     {
@@ -89,6 +94,7 @@ protected:
     }
     void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
     QString actNumber;
+    QHash<int, qint64> chapters; // the test's chapter 12/1 of each year before
 };
 
 // Each case in both lists: the petty-cash data module's ("B") and the picker's own ("L").

@@ -13,6 +13,7 @@
 #include "database/engine/Function.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/PlanChapter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,14 +207,15 @@ TEST_F(ExpenditureFormTest, CancelledPaymentOrdersOfTheYearAreListedApart)
 // another one; a search the chapter answers keeps to it.
 TEST_F(ExpenditureFormTest, ASearchFromTheTreeLooksOverEveryOrderNotTheChapterItOpenedOn)
 {
-    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR) VALUES (9800060, ?, "
-           "'S', 778, 1, 'U1', ?)"),
-        { year - 1, codCdr.toLongLong() });
+    const QString before = corvan::testing::NewChapter(*body,
+        { { "ESER", QString::number(year - 1) }, { "APP", L("S") }, { "CAP", L("778") }, { "ART", L("1") },
+            { "UEB", L("1010203") }, { "CODVOCE", L("301") }, { "CODCDR", codCdr } });
+    ASSERT_FALSE(before.isEmpty());
     exec(L("UPDATE CFMANDATI SET IDCAPITOLO = ? WHERE IDMAND = 9301"), { chapterS.toLongLong() });
     insert(L("CFMANDATI"),
         { { L("IDMAND"), 9302 }, { L("ESER"), year }, { L("NUMMAND"), 2 }, { L("IDLIQ"), 9201 },
-            { L("IDIMP"), 9101 }, { L("IDCAPITOLO"), 9800060 }, { L("DTAMAND"), L("%1-06-03").arg(year) },
-            { L("IMPINI"), qint64(100) } });
+            { L("IDIMP"), 9101 }, { L("IDCAPITOLO"), before.toLongLong() },
+            { L("DTAMAND"), L("%1-06-03").arg(year) }, { L("IMPINI"), qint64(100) } });
     form = std::make_unique<TFormGestSpesa>();
     form->Setup(spese.get(), vwSpese.get(), L("Gestione Spese"), L("ADMIN"), L("1111111111"),
         TFormGestSpesa::FunctionPaymentOrders, false, QString(), QString());
@@ -356,10 +358,14 @@ TEST_F(ExpenditureFormTest, DeletingTheOnlyLiquidationDetailWarnsThenShowsTheCom
 
 TEST_F(ExpenditureFormTest, TheChapterTreeKeepsTheChapterArticleAndManagerTyped)
 {
-    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR) VALUES (9800050, ?, 'S', 777, 3, 'U1', ?)"),
-         {year, codCdr.toLongLong()});
+    const qint64 other = corvan::testing::NewChapter(*body,
+        { { "ESER", QString::number(year) }, { "APP", L("S") }, { "CAP", L("777") }, { "ART", L("3") },
+            { "UEB", L("1010203") }, { "CODVOCE", L("301") },
+            { "CODCDR",
+                codCdr } }).toLongLong();
+    ASSERT_NE(other, 0);
     head(9105, 16, "-05-11", "Altro capitolo", 1000, QString());
-    exec(L("UPDATE CFIMPEGNI SET IDCAPITOLO = 9800050 WHERE IDIMP = 9105"));
+    exec(L("UPDATE CFIMPEGNI SET IDCAPITOLO = ? WHERE IDIMP = 9105"), { other });
     const QString cap = value(L("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapterS.toLongLong()});
     const QString art = value(L("SELECT ART FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapterS.toLongLong()});
     struct Case {
@@ -368,13 +374,13 @@ TEST_F(ExpenditureFormTest, TheChapterTreeKeepsTheChapterArticleAndManagerTyped)
         QList<qint64> shown;
     };
     const Case cases[] = {
-        {"nothing typed", {}, {}, {}, {chapterS.toLongLong(), 9800050}},
-        {"chapter", L("777"), {}, {}, {9800050}},
-        {"chapter and article", cap, art, {}, {chapterS.toLongLong()}},
-        {"an article the chapter lacks", L("777"), L("4"), {}, {}},
-        {"manager", {}, {}, codResp, {chapterS.toLongLong(), 9800050}},
+        { "nothing typed", {}, {}, {}, { chapterS.toLongLong(), other } },
+        { "chapter", L("777"), {}, {}, { other } },
+        { "chapter and article", cap, art, {}, { chapterS.toLongLong() } },
+        { "an article the chapter lacks", L("777"), L("4"), {}, {} },
+        { "manager", {}, {}, codResp, { chapterS.toLongLong(), other } },
         // a quote is a value to compare, nothing more
-        {"a manager nobody is", {}, {}, L("O'B"), {}},
+        { "a manager nobody is", {}, {}, L("O'B"), {} },
     };
     open(TFormGestSpesa::FunctionCommitments);
     form->BtnViewAll->setChecked(false);

@@ -32,6 +32,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "loans/FrameRataMutuo.h"
 #include "testing/BodyFixture.h"
+#include "testing/PlanChapter.h"
 #include "testing/ScriptedResponder.h"
 #include "testing/WidgetTexts.h"
 #include <QProcess>
@@ -489,8 +490,17 @@ TEST_F(LoansFormsTest, TheQuotaPrintsCriteriaAreDescribedAndTheChaptersAreOfTheY
 {
     const int year = QDate::currentDate().year();
     db::SqlRunner sql(body->connection());
-    for (const auto& [id, eser, cap, art] : {std::tuple{99012, year, 12, 5}, std::tuple{99777, year + 5, 77, 7}})
-        sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART) VALUES (?, ?, 'S', ?, ?)"), {id, eser, cap, art});
+    const QString centre = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
+    QString chapter12;
+    for (const auto& [eser, cap, art] : { std::tuple { year, 12, 5 }, std::tuple { year + 5, 77, 7 } }) {
+        const QString id = corvan::testing::NewChapter(*body,
+            { { "ESER", QString::number(eser) }, { "APP", S("S") }, { "CAP", QString::number(cap) },
+                { "ART", QString::number(art) }, { "UEB", S("1010203") }, { "CODVOCE", S("301") },
+                { "CODCDR", centre } });
+        if (cap == 12)
+            chapter12 = id;
+    }
+    ASSERT_FALSE(chapter12.isEmpty());
     sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
     sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
     const auto link = [](QWidget& form, const char* box, const char* name) {
@@ -533,10 +543,10 @@ TEST_F(LoansFormsTest, TheQuotaPrintsCriteriaAreDescribedAndTheChaptersAreOfTheY
     EXPECT_EQ(yearsListed.first(), years.last()) << "latest first";
     EXPECT_EQ(yearsListed.last(), years.first());
     EXPECT_EQ(form.EdtEserIn->GetText(), QString::number(year));
-    const QStringList chapterYears = listed(link(form, "GBCap", "LblDa"), "ESER", S("99012"), "IDCAPITOLO");
+    const QStringList chapterYears = listed(link(form, "GBCap", "LblDa"), "ESER", chapter12, "IDCAPITOLO");
     EXPECT_EQ(chapterYears.count(QString::number(year)), chapterYears.size()) << "only the year's chapters";
     EXPECT_FALSE(chapterYears.isEmpty());
-    EXPECT_EQ(form.EdtFirst->GetText(), S("99012"));
+    EXPECT_EQ(form.EdtFirst->GetText(), chapter12);
     QLabel* shown = form.findChild<QLabel*>(S("LblCapIn"));
     EXPECT_TRUE(shown->text().startsWith(S("12\\5"))) << shown->text().toStdString();
     form.findChild<QToolButton*>(S("BtnDelCapIn"))->click();
@@ -551,12 +561,22 @@ TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
     print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     db::SqlRunner sql(body->connection());
     const int year = QDate::currentDate().year();
-    const QString unit = value(S("SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'"));
+    const QString centre = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
     sql.exec(S("DELETE FROM MUMANDMUTUI"));
-    for (const auto& [id, cap, art] : {std::tuple{99012, 12, 5}, std::tuple{99120, 120, 50}})
-        sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB) VALUES (?, ?, 'S', ?, ?, ?)"), {id, year, cap, art, unit});
-    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 99012 WHERE POSIZIONE = '4400001' AND NUMRATA = 2"));
-    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 99120 WHERE POSIZIONE = '4400001' AND NUMRATA = 3"));
+    // 12/5 for instalment 2, 120/50 for instalment 3
+    QString chapters[2];
+    int instalment = 2;
+    for (const auto& [cap, art] : { std::pair { 12, 5 }, std::pair { 120, 50 } }) {
+        QString& id = chapters[instalment - 2];
+        id = corvan::testing::NewChapter(*body,
+            { { "ESER", QString::number(year) }, { "APP", S("S") }, { "CAP", QString::number(cap) },
+                { "ART", QString::number(art) }, { "UEB", S("1010203") }, { "CODVOCE", S("301") },
+                { "CODCDR", centre } });
+        ASSERT_FALSE(id.isEmpty());
+        sql.exec(
+            S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = ? WHERE POSIZIONE = '4400001' AND NUMRATA = ?"),
+            { id.toLongLong(), instalment++ });
+    }
     sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
     sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
     const auto text = [](const report::Document& doc) {
@@ -578,18 +598,21 @@ TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
         for (const char* e : {"Quota Capitale", "Totali per UEB", "4400001"})
             EXPECT_TRUE(t.contains(S(e))) << e << "\n" << t.toStdString();
     }
+    const QString& c12 = chapters[0];
+    const QString& c120 = chapters[1];
     const struct {
-        const char *first, *last;
+        QString first, last;
         int quotas;
-    } cases[] = {{"99012", "99120", 2}, {"99012", "99012", 1}, {"99012", "", 2}, {"", "99120", 2}, {"99120", "99120", 1}};
+    } cases[] = { { c12, c120, 2 }, { c12, c12, 1 }, { c12, QString(), 2 }, { QString(), c120, 2 },
+        { c120, c120, 1 } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(S("%1-%2").arg(S(c.first), S(c.last)).toStdString());
+        SCOPED_TRACE(S("%1-%2").arg(c.first, c.last).toStdString());
         TFormStampaMutuiCap form(dm.get());
         form.Setup(S("Mutui per Capitolo"), S("ADMIN"));
         form.FormShow();
         EXPECT_EQ(form.EdtEserIn->GetText(), QString::number(year)) << "the current year of the options";
-        form.EdtFirst->SetText(S(c.first));
-        form.EdtLast->SetText(S(c.last));
+        form.EdtFirst->SetText(c.first);
+        form.EdtLast->SetText(c.last);
         const std::shared_ptr<report::Document> doc = form.Report();
         ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
         EXPECT_EQ(form.MUElencoMutuiUEB->recordCount(), c.quotas);

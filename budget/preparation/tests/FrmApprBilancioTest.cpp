@@ -2,13 +2,14 @@
 // frame's approved year on by one, the slots of the check and the approval (number and date twice),
 // and every way it stops (the question declined, data missing, a refusal) keeping what was typed.
 
-#include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FrmApprBilancio.h"
+#include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "testing/PlanChapter.h"
 
 #include <QApplication>
 #include <QDate>
@@ -35,8 +36,10 @@ protected:
         option("DTACONFPEGPREV", L("15/01/") + QString::number(approved));
         exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER > ?"), {approved});
         // a chapter under a unit of the register, so that the generated budget has no blocking error
-        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, TMSLOCK) VALUES (9901, ?, 'E', 1, 1, '1010010', 'T')"),
-             {approved + 1});
+        corvan::testing::NewChapter(*body,
+            { { "ESER", QString::number(approved + 1) }, { "APP", L("E") }, { "CAP", L("1") },
+                { "ART", L("1") }, { "UEB", L("1010010") }, { "CODVOCE", L("101") },
+                { "CODCDR", value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")) } });
         exec(L("DELETE FROM CFBILANCIOPREVISIONE WHERE ESER > ?"), {approved});
         exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB) VALUES (?, 'E', '1')"), {approved + 1});
     }

@@ -2,8 +2,8 @@
 // the destinations), a refused check that copies nothing, the year list from the approved year on,
 // a copy run through the real server functions, and the economic items shown after the copy of 2002.
 
-#include "budget/preparation/FrmDlgVociEconomiche.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
+#include "budget/preparation/FrmDlgVociEconomiche.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"
@@ -14,6 +14,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "testing/PlanChapter.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -94,8 +95,11 @@ TEST_F(FrmDuplicaPegTest, EseguiCallsTheServerAsThePageAsks)
 TEST_F(FrmDuplicaPegTest, TheYearsOfferedStartFromTheApprovedOne)
 {
     const int approved = value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ANNOAPPBIL'")).toInt();
+    const QString centre = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
     for (const int year : {approved - 1, approved, approved + 3})
-        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, TMSLOCK) VALUES (?, ?, 'E', 1, 1, 'T')"), {9700 + year - approved, year});
+        corvan::testing::NewChapter(*body,
+            { { "ESER", QString::number(year) }, { "APP", L("E") }, { "CAP", L("1") }, { "ART", L("1") },
+                { "UEB", L("1010010") }, { "CODVOCE", L("101") }, { "CODCDR", centre } });
     TFormDuplicaPeg f;
     f.Open();
     QStringList years;

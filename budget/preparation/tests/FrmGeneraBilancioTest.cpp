@@ -4,8 +4,8 @@
 // check tree of this session's results with its pictures, and the refusals and missing data that stop
 // a button.
 
-#include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FrmGeneraBilancio.h"
+#include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -13,6 +13,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "database/engine/Sql.h"
+#include "testing/PlanChapter.h"
 
 #include <QDate>
 #include <QLabel>
@@ -41,8 +42,11 @@ protected:
         option("ANNOAPPBIL", QString::number(plan - 1));
         option("DTACONFPEGPREV", L("15/01/") + QString::number(plan - 1)); // the plan is confirmed
         exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER >= ?"), {plan - 1});
+        const QString centre = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
         for (const int year : {plan - 1, plan, plan + 1})
-            exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, TMSLOCK) VALUES (?, ?, 'E', 1, 1, 'T')"), {9800 + year - plan, year});
+            corvan::testing::NewChapter(*body,
+                { { "ESER", QString::number(year) }, { "APP", L("E") }, { "CAP", L("1") }, { "ART", L("1") },
+                    { "UEB", L("1010010") }, { "CODVOCE", L("101") }, { "CODCDR", centre } });
         // another user's results, never shown here
         exec(L("INSERT INTO CFCONTROLLOBILPREV (CODSES, IDCONTROLLO, ESITO, DESVERIFICA) VALUES (-7, 1, 'P', 'Verifica di un altro utente')"));
     }

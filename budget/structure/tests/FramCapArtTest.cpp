@@ -330,16 +330,18 @@ TEST_F(FramCapArtTest, PlacingAChapterFillsThePageOrEmptiesBoth)
     EXPECT_TRUE(f->CapitoloValido());
 
     // a revenue chapter, one of no plan, one of another year, one outside the act
-    exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODCDR) VALUES (901, %1, 'S', 1040, 1, '1010203', '301', %2)")
-             .arg(year - 1)
-             .arg(assignment(1, "0001")));
+    // the plan's own 1040/1 of the year before
+    const QString before = value(QStringLiteral("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = ? "
+                                                "AND APP = 'S' AND CAP = 1040 AND ART = 1"),
+        { year - 1 });
+    ASSERT_FALSE(before.isEmpty());
     const QString outside = chapter("S", 1040, "1010203", 1, "0001");
     struct Case {
         const char* what;
         QString id;
         bool restricted;
-    } cases[] = {{"other side", revenue, false}, {"unknown", QStringLiteral("999999"), false}, {"other year", QStringLiteral("901"), false},
-                 {"outside the act", outside, true}};
+    } cases[] = { { "other side", revenue, false }, { "unknown", QStringLiteral("999999"), false },
+        { "other year", before, false }, { "outside the act", outside, true } };
     for (const Case& c : cases) {
         for (int page : {0, 1}) {
             SCOPED_TRACE(std::string(c.what) + " page " + std::to_string(page));

@@ -5,6 +5,7 @@
 #include "database/budget/structure/DemoPlan.h"
 #include "database/budget/structure/tests/StructureDbFixture.h"
 #include "database/engine/Call.h"
+#include "testing/PlanChapter.h"
 
 #include <map>
 
@@ -14,12 +15,6 @@ using namespace corvan::db;
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// The order of the save's values.
-const char* const kSaveValues[] = {"IDCAPITOLO", "ESER",     "CODCDR",    "APP",        "UEB",           "CODVOCE",  "CODGEST",
-                                   "CAP",        "ART",      "FLDELREG",  "FLFONDICOM", "PROPOSTA",      "STANZINI", "NOTE",
-                                   "MEMO",       "FLRILIVA", "UEB118",    "IMPCASSA",   "FLCOPFPLUR",    "FLENTRNORICOR",
-                                   "FLUEB118",   "IDDESPFIN", "IDCOFOG",  "CODSES",     "TMSLOCK"};
 
 class PegDb : public corvan::db::testing::StructureDbTest {
 protected:
@@ -36,9 +31,7 @@ protected:
     // Reserves a chapter for `ses`: {id, stamp}.
     std::pair<QString, QString> reserve(const QString& ses)
     {
-        const CallResult r = call("PkContPeg", "fnCfCapitoliPegPredIns", {ses, U("?"), U("?")});
-        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-        return {r.values.value(1), r.values.value(2)};
+        return corvan::testing::ReserveChapter(*body, ses);
     }
     // A valid save of a new expenditure chapter 1040/1 for centre 3, changed by `with`.
     std::map<std::string, QString> values(const std::pair<QString, QString>& reserved, const QString& ses)
@@ -51,12 +44,9 @@ protected:
                 {"FLUEB118", U("S")},           {"IDDESPFIN", U("U1030102001")}, {"IDCOFOG", U("3")},              {"CODSES", ses},
                 {"TMSLOCK", reserved.second}};
     }
-    CallResult save(const std::map<std::string, QString>& v)
+    CallResult save(const corvan::testing::ChapterValues& v)
     {
-        QStringList args;
-        for (const char* name : kSaveValues)
-            args << v.at(name);
-        return call("PKContPeg", "FnCfCapitoliPegPredUpd", args);
+        return corvan::testing::SaveChapter(*body, v);
     }
     QStringList chapter(const QString& id)
     {
