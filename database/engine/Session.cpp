@@ -5,6 +5,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
+#include <QCryptographicHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
@@ -165,6 +166,50 @@ bool dropSessionView(SqlRunner& sql, const QString& view)
                                   "PERFORM set_config('lock_timeout', wait, true); END $corvan$")
                        .arg(CheckIdentifier(view, QStringLiteral("vista"))));
     return !sql.viewExists(view);
+}
+
+// What a session's view of that name is against the statement that would make it now.
+enum class SessionViewFound { None, Same, Other };
+
+// The mark a view made here keeps of the statement it was made by: SQLite keeps the statement itself,
+// PostgreSQL its digest as the view's comment.
+QString sessionViewMark(const QString& create)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(create.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+SessionViewFound findSessionView(SqlRunner& sql, const QString& view, const QString& create)
+{
+    if (!sql.isPostgres()) {
+        const auto row = sql.firstRow(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND lower(name) = ?"),
+            { view.toLower() });
+        if (!row)
+            return SessionViewFound::None;
+        return row->at(0).toString() == create ? SessionViewFound::Same : SessionViewFound::Other;
+    }
+    // a view another transaction reads is not the same: a print of its own is made beside it (the
+    // locks are looked at only for a view of the same text)
+    const auto row = sql.firstRow(
+        QStringLiteral(
+            "SELECT CASE WHEN obj_description(c.oid, 'pg_class') = ? THEN NOT EXISTS (SELECT 1 FROM pg_locks l "
+            "WHERE l.relation = c.oid AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+            "current_database()) AND l.pid <> pg_backend_pid()) ELSE FALSE END FROM pg_class c WHERE c.relname = ? "
+            "AND c.relkind = 'v' AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"),
+        { sessionViewMark(create), view.toLower() });
+    if (!row)
+        return SessionViewFound::None;
+    return row->at(0).toBool() ? SessionViewFound::Same : SessionViewFound::Other;
+}
+
+void createSessionViewAs(SqlRunner& sql, const QString& view, const QString& body)
+{
+    const QString create = QStringLiteral("CREATE VIEW %1 AS %2").arg(view, body);
+    if (sql.isPostgres())
+        sql.execDirect(
+            create + QStringLiteral("; COMMENT ON VIEW %1 IS '%2'").arg(view, sessionViewMark(create)));
+    else
+        sql.execDirect(create);
 }
 
 // The session's views and work rows; a view still read by someone stays listed for a later drop.
@@ -970,10 +1015,18 @@ QString CallContext::createSessionView(const QString& baseName, const QString& s
     QString name = CheckIdentifier(QStringLiteral("%1_%2").arg(baseName.toUpper()).arg(sessionCode()), QStringLiteral("vista"));
     QString body = selectSql;
     body.replace(QStringLiteral(":CODSESSIONE"), QString::number(sessionCode()), Qt::CaseInsensitive);
-    // the view of the last print still read by someone else: this print's view gets a name of its own
-    if (m_sql.viewExists(name) && !dropSessionView(m_sql, name))
-        name = CheckIdentifier(QStringLiteral("%1_%2").arg(name).arg(NextId(m_sql, QStringLiteral("CFOGGETTISESSIONE"))), QStringLiteral("vista"));
-    m_sql.execDirect(QStringLiteral("CREATE VIEW %1 AS %2").arg(name, body));
+    const QString create = QStringLiteral("CREATE VIEW %1 AS %2").arg(name, body);
+    const SessionViewFound found = findSessionView(m_sql, name, create);
+    // the same view as the last call's, read by nobody else, serves again: only its rows have changed,
+    // and replacing it costs catalogue work on every call
+    if (found != SessionViewFound::Same) {
+        // the view of the last print still read by someone else: this print's view gets a name of its own
+        if (found != SessionViewFound::None && !dropSessionView(m_sql, name))
+            name = CheckIdentifier(
+                QStringLiteral("%1_%2").arg(name).arg(NextId(m_sql, QStringLiteral("CFOGGETTISESSIONE"))),
+                QStringLiteral("vista"));
+        createSessionViewAs(m_sql, name, body);
+    }
     m_sql.exec(QStringLiteral("INSERT INTO CFOGGETTISESSIONE (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) VALUES (?, 'V', ?) "
                               "ON CONFLICT (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) DO NOTHING"),
         { sessionCode(), name });

@@ -137,6 +137,19 @@ void RegisterTestModule()
             c.createSessionView(QStringLiteral("VWTTLAVORO"), QStringLiteral("SELECT TESTO FROM TTLAVORO WHERE CODSESSIONE = :CODSESSIONE")));
         return 1;
     });
+    // The same view of a session's rows in one of two forms: "T" the text alone, "C" with the session.
+    RegisterFunction(Pkg, QStringLiteral("fnVistaForma"),
+        { In(QStringLiteral("FORMA")), SessionParam(), Out(QStringLiteral("VISTA")) }, [](CallContext& c) {
+            c.sql().exec(QStringLiteral("INSERT INTO TTLAVORO (CODSESSIONE, TESTO) VALUES (?, ?)"),
+                { c.sessionCode(), QStringLiteral("riga") });
+            const QString columns = c.text(QStringLiteral("FORMA")) == QLatin1String("C")
+                ? QStringLiteral("TESTO, CODSESSIONE")
+                : QStringLiteral("TESTO");
+            c.setOutput(QStringLiteral("VISTA"),
+                c.createSessionView(QStringLiteral("VWTTFORMA"),
+                    QStringLiteral("SELECT %1 FROM TTLAVORO WHERE CODSESSIONE = :CODSESSIONE").arg(columns)));
+            return 1;
+        });
 }
 
 class EngineTest : public ::testing::Test {
@@ -1458,6 +1471,55 @@ TEST_F(EngineTest, SessionViewsAndWorkRowsAreDroppedForTheirSessionOnly)
     EndSession(db, luigi);
     EXPECT_FALSE(sql.viewExists(vb));
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTLAVORO")).toInt(), 0);
+}
+
+// A session's view made again with the same text serves as it is, showing the rows as they are now;
+// made with another text (other columns) it is that text's, also after a drop.
+TEST_F(EngineTest, ASessionViewMadeAgainShowsItsRowsByTheTextOfItsLastCall)
+{
+    const auto drop = [&](const QString& view) {
+        return ExecuteCall(
+            db, tdb.schemaUser(), QStringLiteral("PkUtilityCont"), QStringLiteral("fnDropVw"), { view })
+            .result;
+    };
+    struct Case {
+        const char* form;
+        bool dropFirst;
+        int rows;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        { "T", false, 1, { QStringLiteral("TESTO") } },
+        { "T", false, 2, { QStringLiteral("TESTO") } },
+        { "C", false, 3, { QStringLiteral("TESTO"), QStringLiteral("CODSESSIONE") } },
+        { "C", false, 4, { QStringLiteral("TESTO"), QStringLiteral("CODSESSIONE") } },
+        { "T", false, 5, { QStringLiteral("TESTO") } },
+        { "T", true, 6, { QStringLiteral("TESTO") } },
+    };
+    SqlRunner sql(db);
+    const QString view = QStringLiteral("VWTTFORMA_%1").arg(mario);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.form) + " with " + std::to_string(k.rows) + " rows");
+        if (k.dropFirst) {
+            ASSERT_EQ(drop(view), 1);
+            ASSERT_FALSE(sql.viewExists(view));
+        }
+        const CallResult r
+            = call(QStringLiteral("fnVistaForma"), { QString::fromLatin1(k.form), s(mario), QString() });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.values.value(2), view);
+        EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + view).toInt(), k.rows);
+        EXPECT_EQ(sql.columnsOf(view), k.columns);
+        EXPECT_EQ(
+            sql.scalar(
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND NOMEOGGETTO = ?"),
+                   { mario, view })
+                .toInt(),
+            1);
+    }
+    EndSession(db, mario);
+    EXPECT_FALSE(sql.viewExists(view));
 }
 
 // A report of another user that reads a session's print view holds it until it ends: the session's

@@ -7,6 +7,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/LockChecks.h"
+#include "database/engine/Planner.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
@@ -297,13 +298,18 @@ std::vector<bool> DisposeWholeMovables(CallContext& c, const QStringList& keysAn
             continue;
         const QString marks = QStringList(keys.size(), S("?")).join(S(", "));
         const LockChecks locks(sql, kAssets, lockKeys);
-        const auto assets = sql.ask(S("SELECT b.IDBENEMOBILE, b.TMSLOCK, b.CODSTATO, COALESCE(b.QUANTITA, 0) - "
-                                      "(SELECT COALESCE(SUM(COALESCE(c.QUANTITA, 0)), 0) FROM PIBENIMOBCESSAZ c "
-                                      "WHERE c.IDBENEMOBILE = b.IDBENEMOBILE AND c.FLTIPO = 'F') "
-                                      "FROM PIBENIMOBILI b WHERE b.IDBENEMOBILE IN (%1)")
+        // the part's disposals summed in one pass, planned for its keys: a sum per asset, or a plan
+        // for any keys, would compare each disposal the run has written so far with every key while
+        // PostgreSQL's statistics still find none
+        PlanEachRun(sql);
+        const auto assets = sql.ask(S("SELECT b.IDBENEMOBILE, b.TMSLOCK, b.CODSTATO, COALESCE(b.QUANTITA, 0) - COALESCE(c.DISPOSED, 0) "
+                                      "FROM PIBENIMOBILI b LEFT JOIN (SELECT IDBENEMOBILE, SUM(COALESCE(QUANTITA, 0)) AS DISPOSED "
+                                      "FROM PIBENIMOBCESSAZ WHERE FLTIPO = 'F' AND IDBENEMOBILE IN (%1) GROUP BY IDBENEMOBILE) c "
+                                      "ON c.IDBENEMOBILE = b.IDBENEMOBILE WHERE b.IDBENEMOBILE IN (%1)")
                                         .arg(marks)
-                + sql.forUpdate(),
-            keys);
+                + (sql.isPostgres() ? S(" FOR UPDATE OF b") : QString()),
+            keys + keys);
+        PlanAsTheEngineChooses(sql);
         // the open periods that end on the date, by table
         struct Periods {
             QString table, key;

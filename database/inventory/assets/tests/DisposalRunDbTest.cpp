@@ -79,6 +79,52 @@ TEST_F(DisposalRunDb, EachAssetIsDisposedOfOnItsOwnAndTheRefusedOnesSayWhy)
     EXPECT_EQ(locksOf(body->sessionText()), 0);
 }
 
+// The run disposes of what earlier disposals left of each asset, every asset's own, the waiting
+// disposals replaced, all in one run.
+TEST_F(DisposalRunDb, EachAssetGoesForWhatItsEarlierDisposalsLeft)
+{
+    struct Case {
+        const char* before;  // the earlier disposals of an asset of 3: kind and quantity
+        const char* records; // its disposals after the run, in order
+    };
+    const Case cases[] = {
+        { "", "F3" },
+        { "F1", "F1 F2" },
+        { "A2", "F3" },
+        { "F2 A1", "F2 F1" },
+    };
+    QStringList keysAndStamps;
+    std::vector<QString> keys;
+    for (const Case& c : cases) {
+        const QString key = savedAsset("3");
+        // the earlier disposals made under the asset's lock, as the card makes them
+        ASSERT_EQ(call("fnPIBeniMobiliRLkDph", { key, body->sessionText(), stamp(key), L("?") }).result, 1);
+        for (const QString& d : L(c.before).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            ASSERT_EQ(call("fnPIBeniMobCessazIns", { key, d.mid(1), d.left(1), L("1"), L("10/06/2026"), QString(), QString(), QString(), QString(),
+                                                       QString(), body->sessionText(), L("?"), L("?") })
+                          .result,
+                1)
+                << c.before;
+        ASSERT_EQ(call("fnPIBeniMobiliRls", { key, body->sessionText() }).result, 1);
+        keys.push_back(key);
+        keysAndStamps << key << stamp(key);
+    }
+    const CallResult r = call("fnCessazioneBeni", runArgs(keysAndStamps, L("1"), QString(), body->sessionText()));
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(outcome(r), QStringList(qsizetype(std::size(cases)), QString()));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].before);
+        QStringList records;
+        for (const QVariantList& row : SqlRunner(body->connection())
+                                           .ask(L("SELECT FLTIPO, QUANTITA FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ? ORDER BY IDBENEMOBCESSAZ"), { keys[i] })
+                                           .rows())
+            records << row.at(0).toString() + row.at(1).toString();
+        EXPECT_EQ(records.join(L(" ")), L(cases[i].records));
+        EXPECT_EQ(state(keys[i]), L("F"));
+    }
+    EXPECT_EQ(locksOf(body->sessionText()), 0);
+}
+
 // The run ends the open periods that began by the date, each asset's at once; an asset one of whose
 // periods another user is changing is disposed of, keeps its periods open and says why.
 TEST_F(DisposalRunDb, TheRunEndsTheOpenPeriodsOnTheDateUnlessAnotherUserHoldsOne)
