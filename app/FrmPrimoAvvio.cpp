@@ -102,6 +102,7 @@ bool TFrmPrimoAvvio::PreparaEnteDemo(QWidget* parent)
     // what the tool says of a body made goes where ./run shows it
     if (!said.isEmpty())
         std::fputs(said.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
     if (rc == 0 || gaveUp)
         return rc == 0;
     ShowMsgDlg(tr("Primo avvio"), tr("Impossibile creare l'ente dimostrativo:\n%1").arg(failure.trimmed()),
