@@ -31,8 +31,12 @@ QString ProgramFilesFolderOf(
 
 QString ProgramFilesFolder()
 {
-    return ProgramFilesFolderOf(QCoreApplication::applicationDirPath(), CorvanPath(CORVAN_BUILD_ROOT),
-        CorvanPath(CORVAN_BUILD_FILES));
+    // the executable stays where it is: found once, after the application exists
+    if (!QCoreApplication::instance())
+        return {};
+    static const QString folder = ProgramFilesFolderOf(QCoreApplication::applicationDirPath(),
+        CorvanPath(CORVAN_BUILD_ROOT), CorvanPath(CORVAN_BUILD_FILES));
+    return folder;
 }
 
 bool RunsFromItsBuild()

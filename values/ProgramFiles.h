@@ -9,7 +9,7 @@
 namespace corvan
 {
 
-// The folder for the running executable.
+// The folder for the running executable (empty before the application object exists).
 QString ProgramFilesFolder();
 // Whether the running executable is one of its build tree's (else an installed one, whose own folder
 // is the system's).
