@@ -2,6 +2,7 @@
 // the long-lived windows and data modules, runs the log-in and, only when it succeeded, hands the
 // body's session to every module and runs the message loop.
 
+#include "app/FrmPrimoAvvio.h"
 #include "app/ProgramSetup.h"
 #include "core/controls/ScrollPage.h"
 #include "core/forms/CVDialogs.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
 
     corvan::db::RegisterAllDatabases();
     corvan::RegisterProgramForms();
+    // the embedded demo body at the first start, as ./run makes it
+    if (!corvan::TFrmPrimoAvvio::PreparaEnteDemo())
+        return 1;
 
     int rc = 0;
     // the first window made is the main one; none of these touches the body before the log-in

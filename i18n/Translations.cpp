@@ -1,5 +1,5 @@
-#include "corvan_paths.h"
 #include "i18n/Translations.h"
+#include "values/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,15 +20,8 @@ const QString ProgramFile = QStringLiteral("corvan_de.qm");
 
 QString TranslationsFolder()
 {
-    QStringList folders { QCoreApplication::applicationDirPath() };
-#ifdef CORVAN_BUILD_QM_DIR
-    // tests run from their own folders of the build
-    folders << CorvanPath(CORVAN_BUILD_QM_DIR);
-#endif
-    for (const QString& f : folders)
-        if (QFileInfo::exists(QDir(f).filePath(ProgramFile)))
-            return f;
-    return {};
+    const QString folder = ProgramFilesFolder();
+    return QFileInfo::exists(QDir(folder).filePath(ProgramFile)) ? folder : QString();
 }
 
 void SwitchCaptionLanguage(QChar digit)
@@ -43,12 +36,12 @@ void SwitchCaptionLanguage(QChar digit)
         g_qtItalian = new QTranslator(QCoreApplication::instance());
         const QString folder = TranslationsFolder();
         if (folder.isEmpty() || !g_program->load(ProgramFile, folder))
-            qWarning("corvan: %s not found beside the program", qPrintable(ProgramFile));
+            qWarning("corvan: %s not found in %s", qPrintable(ProgramFile), qPrintable(ProgramFilesFolder()));
         // Qt's own texts (standard buttons, file dialogs) in the user's language; a missing file leaves
         // them in English
         const auto loadQt = [](QTranslator* t, const QString& name) {
             if (!t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-                t->load(name, QCoreApplication::applicationDirPath());
+                static_cast<void>(t->load(name, ProgramFilesFolder()));
         };
         loadQt(g_qt, QStringLiteral("qtbase_de"));
         loadQt(g_qtItalian, QStringLiteral("qtbase_it"));

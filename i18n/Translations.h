@@ -13,7 +13,7 @@ namespace corvan {
 void SwitchCaptionLanguage(QChar digit);
 // The digit of the captions now shown.
 QChar CaptionLanguage();
-// Where corvan_de.qm was found: beside the program, else the build's copy; empty when missing.
+// Where corvan_de.qm was found (the program's files, values/ProgramFiles.h); empty when missing.
 QString TranslationsFolder();
 
 } // namespace corvan

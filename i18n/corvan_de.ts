@@ -44681,4 +44681,45 @@ Inventar</translation>
         <translation>Text</translation>
     </message>
 </context>
+<context>
+    <name>corvan::TFrmPrimoAvvio</name>
+    <message>
+        <source>Primo avvio</source>
+        <translation>Erster Start</translation>
+    </message>
+    <message>
+        <source>Creazione dell&apos;ente dimostrativo: password da dare all&apos;amministratore ADMIN</source>
+        <translation>Anlage der Demo-Körperschaft: Passwort für den Administrator ADMIN</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Ripetere la password</source>
+        <translation>Passwort wiederholen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>La password dell&apos;amministratore non può essere vuota</source>
+        <translation>Das Passwort des Administrators darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>Le due password non coincidono</source>
+        <translation>Die beiden Passwörter stimmen nicht überein</translation>
+    </message>
+    <message>
+        <source>Impossibile creare l&apos;ente dimostrativo:
+%1</source>
+        <translation>Die Demo-Körperschaft kann nicht angelegt werden:
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -1,13 +1,14 @@
 #include "print/PrintClass.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "values/Formats.h"
+#include "values/ProgramFiles.h"
+#include "values/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -57,7 +58,7 @@ QStringList byLanguage(const OptionSource& o, const char* name, bool bilingual, 
 
 QString programFolder()
 {
-    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
+    return folderOverride().isEmpty() ? ProgramFilesFolder() : folderOverride();
 }
 
 void setProgramFolder(const QString& folder) { folderOverride() = folder; }

@@ -1,7 +1,9 @@
 #include "core/archive/ArchiveTransfer.h"
 
+#include "database/engine/Connection.h"
 #include "database/engine/Sql.h"
 #include "values/PrivateFiles.h"
+#include "values/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -371,7 +373,10 @@ QString TransferFolder()
 {
     if (!g_transferFolder.isEmpty())
         return g_transferFolder;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("IMPORTEXPORT"));
+    // the installed program's own folder is the system's: its archives go to the user's data folder
+    const QString base = RunsFromItsBuild() ? QCoreApplication::applicationDirPath()
+                                            : db::ServerSettings::fromEnvironment().dataFolder;
+    return QDir(base).filePath(QStringLiteral("IMPORTEXPORT"));
 }
 
 void SetTransferFolder(const QString& folder) { g_transferFolder = folder; }

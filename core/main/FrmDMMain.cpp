@@ -1,10 +1,11 @@
 #include "core/main/FrmDMMain.h"
 
-#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "database/engine/Connection.h"
 #include "database/engine/Schema.h"
+#include "values/MultiLang.h"
+#include "values/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -304,7 +305,7 @@ QString imageFile(const QString& value)
 {
     if (value.trimmed().isEmpty())
         return {};
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("immagini/") + value.trimmed());
+    return QDir(ProgramFilesFolder()).filePath(QStringLiteral("immagini/") + value.trimmed());
 }
 } // namespace
 

@@ -1,11 +1,13 @@
 // The folder of the templates of the acts' drafts (option PATHTEMPLATE) in the demo body: the samples
-// that come with the sources.
+// that come with the program, among its files.
 
-#include "corvan_paths.h"
 #include "database/movements/MovementsInternal.h"
+#include "values/ProgramFiles.h"
 
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
+
+#include <QDir>
 
 namespace corvan::db::movements {
 
@@ -16,8 +18,10 @@ void DeclareDraftTemplates(Module& m)
             return;
         d.insert(QStringLiteral("CFOPZIONI"),
             { { QStringLiteral("DESOPZIONE"), QStringLiteral("PATHTEMPLATE") },
-                { QStringLiteral("OPZIONE"), CorvanPath(CORVAN_DRAFT_TEMPLATES) },
-                { QStringLiteral("DESESTESA"), QStringLiteral("Cartella dei modelli delle bozze degli atti") },
+                { QStringLiteral("OPZIONE"),
+                    QDir(ProgramFilesFolder()).filePath(QStringLiteral("templates")) },
+                { QStringLiteral("DESESTESA"),
+                    QStringLiteral("Cartella dei modelli delle bozze degli atti") },
                 { QStringLiteral("FLOMOGEN"), 0 }, { QStringLiteral("FLVISIBIL"), 1 } });
     });
 }

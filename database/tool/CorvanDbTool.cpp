@@ -462,7 +462,9 @@ void addDemoConnection(const Options& o, const DemoOptions& demo)
     });
 }
 
-int demo(const Options& o, QTextStream& out, QTextStream& err)
+// `password` gives the administrator's password when the body is to be made (by default the
+// environment or the terminal).
+int demo(const Options& o, QTextStream& out, QTextStream& err, const std::function<QString()>& password = {})
 {
     if (!o.positional.isEmpty())
         throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
@@ -495,7 +497,7 @@ int demo(const Options& o, QTextStream& out, QTextStream& err)
         err << "Lo schema " << schemaOf(o, false) << " esiste già: per ricrearlo usare demo --force\n";
         return 1;
     }
-    demo.adminPassword = readPassword(err);
+    demo.adminPassword = password ? password() : readPassword(err);
     if (demo.adminPassword.isEmpty()) {
         err << "La password dell'amministratore non può essere vuota\n";
         return 1;
@@ -883,11 +885,39 @@ int call(const Options& o, QTextStream& out, QTextStream& err)
     return r.result >= 1 ? 0 : 1;
 }
 
+// A command's refusals and failures as the tool reports them.
+int Guarded(QTextStream& err, const std::function<int()>& command)
+{
+    try {
+        return command();
+    } catch (const Usage& u) {
+        err << "corvan-db: " << u.message << "\n" << kUsage;
+        return 2;
+    } catch (const DbError& e) {
+        err << "corvan-db: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "corvan-db: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}
+
 } // namespace
+
+int MakeEmbeddedDemoIfMissing(const std::function<QString()>& password, QTextStream& out, QTextStream& err)
+{
+    return Guarded(err, [&] {
+        Options o = parse({});
+        if (o.settings.engine != EngineKind::SQLite)
+            return 0;
+        o.ifMissing = true;
+        return demo(o, out, err, password);
+    });
+}
 
 int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    try {
+    return Guarded(err, [&] {
         const Options o = parse(args);
         if (o.help) {
             out << kUsage;
@@ -912,16 +942,7 @@ int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err)
         if (o.command == QLatin1String("call"))
             return call(o, out, err);
         throw Usage { QStringLiteral("comando sconosciuto: %1").arg(o.command) };
-    } catch (const Usage& u) {
-        err << "corvan-db: " << u.message << "\n" << kUsage;
-        return 2;
-    } catch (const DbError& e) {
-        err << "corvan-db: " << e.message() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        err << "corvan-db: " << QString::fromUtf8(e.what()) << "\n";
-        return 1;
-    }
+    });
 }
 
 } // namespace corvan::db

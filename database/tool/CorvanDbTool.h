@@ -15,9 +15,17 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace corvan::db {
 
 // Runs one command line (without the program name). The modules must be registered first.
 int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The program's first start on the embedded engine: the demo body of the environment's settings is made
+// when it is missing or half-made, as `demo --if-missing` makes it; `password` is asked only then, and an
+// empty answer makes nothing. On PostgreSQL nothing is done: the administrator makes its schemas.
+// 0 when the body is there, else 1 with the reason in `err`.
+int MakeEmbeddedDemoIfMissing(const std::function<QString()>& password, QTextStream& out, QTextStream& err);
 
 } // namespace corvan::db

@@ -5,8 +5,6 @@
 #include "GestSpesaFormFixture.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "values/Amount.h"
-#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -15,27 +13,31 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
-#include "database/invoices/InvoicesDatabase.h"
 #include "creditors/FramCredDeb.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
 #include "expenditure/FrmNewImp.h"
 #include "expenditure/FrmNewLiq.h"
 #include "expenditure/PanelCastelletto.h"
 #include "movements/tests/DetailFrameSteps.h"
+#include "print/PrintClass.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 
-#include <QScreen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QScopeGuard>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBox>
 #include <QToolButton>
@@ -1029,23 +1031,22 @@ TEST_F(CommitmentWizardTest, TheFormsGenerationButtonsOpenTheWizardOnTheCurrentM
 
 TEST_F(CommitmentWizardTest, TheSidePictureComesFromTheProgramsFolderAndItsAbsenceIsNoFault)
 {
-    QDir folder(QCoreApplication::applicationDirPath());
-    const QString file = folder.filePath(L("Immagini/AutoComposizione.jpg"));
-    const bool existed = QFile::exists(file);
-    if (!existed) {
+    // a program folder of the test's own: the build's copy of the picture is not this test's
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString before = print::programFolder();
+    print::setProgramFolder(folder.path());
+    const auto back = qScopeGuard([&] { print::setProgramFolder(before); });
+    {
         auto w = std::make_unique<TFormNewImp>();
         EXPECT_TRUE(w->Image1->pixmap().isNull());
-        folder.mkpath(L("Immagini"));
-        QImage picture(18, 33, QImage::Format_RGB32);
-        picture.fill(Qt::darkBlue);
-        ASSERT_TRUE(picture.save(file, "JPG"));
     }
+    ASSERT_TRUE(QDir(folder.path()).mkpath(L("Immagini")));
+    QImage picture(18, 33, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(L("Immagini/AutoComposizione.jpg")), "JPG"));
     auto w = std::make_unique<TFormNewImp>();
     EXPECT_FALSE(w->Image1->pixmap().isNull());
-    if (!existed) {
-        QFile::remove(file);
-        folder.rmdir(L("Immagini"));
-    }
 }
 
 // A wizard of the menu "Nuovo" that fails on its way (a list it reads cannot be read): the form shows
