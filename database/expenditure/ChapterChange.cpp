@@ -1,5 +1,5 @@
-#include "database/economic/MovementBooking.h"
 #include "database/expenditure/ChapterChange.h"
+#include "database/booking/MovementBooking.h"
 
 #include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Function.h"
