@@ -79,16 +79,16 @@
 #include "loans/LoansForms.h"
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
-#include "inventory/assets/FrmStampaGestConsegn.h"
 #include "inventory/assets/FrmCarScar.h"
 #include "inventory/assets/FrmCessazione.h"
 #include "inventory/assets/FrmCompattaInv.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FrmStampaBeniConsegn.h"
 #include "inventory/assets/FrmStampaGestAgenCont.h"
 #include "inventory/assets/FrmStampaModuli.h"
-#include "inventory/assets/FrmStampaRiepiloghiInv.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
+#include "inventory/assets/FrmStampaRiepiloghiInv.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
 #endif

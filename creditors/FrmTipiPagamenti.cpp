@@ -1,6 +1,6 @@
 #include "creditors/FrmTipiPagamenti.h"
-#include "database/engine/Sql.h"
 #include "core/controls/Captions.h"
+#include "core/data/CallFeedback.h"
 
 #include "core/base/MsgDlg.h"
 #include "values/MultiLang.h"
@@ -142,7 +142,7 @@ std::shared_ptr<report::Document> TFormTipiPagamento::PreparaStampa() {
     QSqlQuery q(m_session->database());
     q.prepare(QStringLiteral("SELECT IDTIPOPAG, DESTIPOPAG, CODENTEPAG FROM CFTIPIPAGAMENTO ORDER BY IDTIPOPAG"));
     if (!q.exec()) {
-        ShowMsgDlg(Caption(), corvan::db::EngineReason(q.lastError().text()), IconError, BtnOk);
+        ShowMsgDlg(Caption(), FailureReason(q.lastError()), IconError, BtnOk);
         return {};
     }
     std::unique_ptr<report::MemoryPipeline> rows = report::pipelineFromQuery(t.report->pipeline, q);

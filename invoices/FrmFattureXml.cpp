@@ -10,12 +10,12 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CallFeedback.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "core/shell/XslTransform.h"
 #include "core/table/DialogHelpers.h"
-#include "database/engine/CallProgress.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
 #include "invoices/FattureXmlFile.h"
@@ -575,7 +575,7 @@ bool TFattureXml::ImportaFattXml(const QString& filePath, const QString& folderT
     // holds the window's thread
     QElapsedTimer painted;
     painted.start();
-    db::SetCallProgress([&painted, name](qint64 done, qint64 total) {
+    const TCallProgressScope listening([&painted, name](qint64 done, qint64 total) {
         forms::TFrameGestAttesa* frame = forms::CurrentWaitFrame();
         if (!frame || (done < total && painted.elapsed() < 100))
             return;
@@ -587,9 +587,7 @@ bool TFattureXml::ImportaFattXml(const QString& filePath, const QString& folderT
         bar->repaint();
         painted.restart();
     });
-    const bool booked = call("fnImportaFileXml", args);
-    db::SetCallProgress({});
-    return booked;
+    return call("fnImportaFileXml", args);
 }
 
 } // namespace corvan::invoices

@@ -370,7 +370,7 @@ void TFormGestQuietanze::reject() { done(QDialog::Rejected); }
 
 QString TFormGestQuietanze::receiptId() const { return Current(m_data->CTRilevRegol, "IDRILEVREGOL"); }
 
-bool TFormGestQuietanze::posted() const { return Current(m_data->CTRilevRegol, "FLCONTAB") == QLatin1String("S"); }
+bool TFormGestQuietanze::receiptPosted() const { return Current(m_data->CTRilevRegol, "FLCONTAB") == QLatin1String("S"); }
 
 bool TFormGestQuietanze::hasRight(int position) const { return m_rights.size() > position && m_rights.at(position) == QLatin1Char('1'); }
 
@@ -671,7 +671,7 @@ void TFormGestQuietanze::AggiornaPulsanti()
 {
     const bool browsing = m_mode == table::ModeRicerca;
     const int page = ActivePage();
-    const bool open = !posted() && HasRows(m_data->CTRilevRegol);
+    const bool open = !receiptPosted() && HasRows(m_data->CTRilevRegol);
     const bool rows = HasRows(currentPageQuery());
     bool insert = browsing && page != PageMovimento && page != PageDettAcc && page != PageRevCollegate && open;
     bool modify = browsing && page != PageDettAcc && page != PageRevCollegate && rows && open;
@@ -721,7 +721,7 @@ void TFormGestQuietanze::caricaMovimento()
     TDataSet* r = m_data->CTRilevRegol;
     for (auto it = Campi.begin(); it != Campi.end(); ++it)
         it.value()->setText(Shown(r, it.key().toUtf8().constData()));
-    LblContabilizzato->setVisible(posted());
+    LblContabilizzato->setVisible(receiptPosted());
 }
 
 void TFormGestQuietanze::mostraCodGest(int page, const QString& description)
@@ -800,9 +800,9 @@ void TFormGestQuietanze::caricaDettaglio()
     const bool any = HasRows(d);
     const QString receipt = receiptId();
     const bool linked = any && Current(d, "IDRILEVREGOL") == receipt && !receipt.isEmpty();
-    const bool linkable = any && !linked && !posted() && !receipt.isEmpty();
+    const bool linkable = any && !linked && !receiptPosted() && !receipt.isEmpty();
     BtnCollega->setEnabled(linkable && m_mode == table::ModeRicerca);
-    BtnScollega->setEnabled(linked && !posted() && m_mode == table::ModeRicerca);
+    BtnScollega->setEnabled(linked && !receiptPosted() && m_mode == table::ModeRicerca);
     for (QWidget* w : std::initializer_list<QWidget*>{e.Importo, e.LblCodGest, e.LblDest})
         w->setEnabled(linkable && m_mode == table::ModeRicerca);
     e.Importo->SetText(linkable ? AmountText(d, "DISPREVFIN") : AmountText(d, "IMPORTO"));

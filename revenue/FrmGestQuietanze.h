@@ -188,7 +188,7 @@ private:
     void escludiContabilizzate();
     bool call(const char* function, QStringList args);
     QString receiptId() const;
-    bool posted() const;
+    bool receiptPosted() const;
     bool hasRight(int position) const;
     void closeData();
 

@@ -1,9 +1,9 @@
 #include "treasury/DataFileStaging.h"
 
-#include "values/PackedLines.h"
+#include "core/data/CallFeedback.h"
 #include "core/data/StoredCall.h"
-#include "database/engine/CallProgress.h"
 #include "treasury/CashSupport.h"
+#include "values/PackedLines.h"
 
 namespace corvan::treasury::staging
 {
@@ -27,13 +27,11 @@ bool StageFileLines(const QString& package, const QString& kind, const QStringLi
         return true;
     }
     QStringList args = StagingArguments(lines, kind, GetSessionCode());
-    db::SetCallProgress([&progress](qint64 done, qint64 total) {
+    const TCallProgressScope listening([&progress](qint64 done, qint64 total) {
         if (progress)
             progress(int(done), int(total));
     });
-    const bool staged = CallStoredFunction(TreasuryProc(), package, QStringLiteral("fnCTTracciatiInsRighe"), args);
-    db::SetCallProgress({});
-    return staged;
+    return CallStoredFunction(TreasuryProc(), package, QStringLiteral("fnCTTracciatiInsRighe"), args);
 }
 
 } // namespace corvan::treasury::staging

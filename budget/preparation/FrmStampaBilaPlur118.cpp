@@ -1,5 +1,5 @@
 #include "budget/preparation/FrmStampaBilaPlur118.h"
-#include "database/engine/Sql.h"
+#include "core/data/CallFeedback.h"
 
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/structure/DMTabBase.h"
@@ -309,7 +309,7 @@ bool TFormStampaBilaPlur118::PreparaDati(PrintData& data)
         q.prepare(L("SELECT CODTIT, CODTIPOL") + sums + L(" FROM VWPRNCFBILPRE118EPERCAT WHERE ESER = ? GROUP BY CODTIT, CODTIPOL"));
         q.addBindValue(y.toInt());
         if (!q.exec())
-            throw EDatabaseError(corvan::db::EngineReason(q.lastError().text()));
+            throw EDatabaseError(FailureReason(q.lastError()));
         m_memory = report::pipelineFromQuery(L("TotTipol"), q, List(s.amounts));
         data.otherPipelines.push_back(m_memory.get());
         break;

@@ -1,5 +1,5 @@
 #include "budget/structure/PegInfoPages.h"
-#include "database/engine/Sql.h"
+#include "core/data/CallFeedback.h"
 
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
@@ -50,7 +50,7 @@ Amount Total(const QString& sql, const QVariantList& values)
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDatabaseError(corvan::db::EngineReason(q.lastError().text()));
+        throw EDatabaseError(FailureReason(q.lastError()));
     return q.next() && !q.value(0).isNull() ? Amount::fromCents(q.value(0).toLongLong()) : Amount();
 }
 

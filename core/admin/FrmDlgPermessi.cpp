@@ -1,6 +1,6 @@
 #include "core/admin/FrmDlgPermessi.h"
-#include "database/engine/Sql.h"
 #include "core/controls/Captions.h"
+#include "core/data/CallFeedback.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
@@ -280,7 +280,7 @@ bool TFormDlgPermessi::AggiornaMenu(bool buildTree, QString* viewName)
     n.prepare(QStringLiteral("SELECT IDMENU, IDMENUPADRE, DESMENU, NUMICONA, PERMESSI FROM %1 WHERE %2 = ? ORDER BY IDMENU").arg(view, owner));
     n.addBindValue(m_owner);
     if (!n.exec()) {
-        ShowMsgDlg(windowTitle(), corvan::db::EngineReason(n.lastError().text()), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), FailureReason(n.lastError()), IconError, BtnOk);
         return false;
     }
     while (n.next())
@@ -293,7 +293,7 @@ bool TFormDlgPermessi::AggiornaMenu(bool buildTree, QString* viewName)
                   .arg(leaves, owner));
     l.addBindValue(m_owner);
     if (!l.exec()) {
-        ShowMsgDlg(windowTitle(), corvan::db::EngineReason(l.lastError().text()), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), FailureReason(l.lastError()), IconError, BtnOk);
         return false;
     }
     while (l.next()) {

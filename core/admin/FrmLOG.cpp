@@ -1,6 +1,6 @@
 #include "core/admin/FrmLOG.h"
-#include "database/engine/Sql.h"
 #include "core/controls/Captions.h"
+#include "core/data/CallFeedback.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
@@ -249,7 +249,7 @@ void TFormLOG::load(const QDate& from, const QDate& to)
         q.addBindValue(v);
     if (!q.exec()) {
         QApplication::restoreOverrideCursor();
-        ShowMsgDlg(windowTitle(), corvan::db::EngineReason(q.lastError().text()), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), FailureReason(q.lastError()), IconError, BtnOk);
         return;
     }
     std::vector<TLogModel::Row> rows;

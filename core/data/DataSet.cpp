@@ -1837,7 +1837,7 @@ void TDataSet::insert()
     insertAt(m_cur < 0 ? 0 : m_cur);
 }
 
-void TDataSet::append()
+void TDataSet::insertAtEnd()
 {
     checkActive();
     checkBrowseMode();
@@ -1907,7 +1907,7 @@ void TDataSet::checkBrowseMode()
 
 void TDataSet::appendRecord(const QVariantList& values)
 {
-    append();
+    insertAtEnd();
     try {
         int i = 0;
         for (const auto& f : m_fields) {

@@ -279,9 +279,9 @@ public:
     // --- the client-side edit buffer
     DataSetState state() const { return m_calculating ? DataSetState::CalcFields : m_state; }
     void edit();
-    // A new empty record before the current one (append(): after the last).
+    // A new empty record before the current one (insertAtEnd(): after the last).
     void insert();
-    void append();
+    void insertAtEnd();
     // Keeps the buffer in the record (required fields must have a value); writes nothing to the
     // database.
     void post();

@@ -1,5 +1,5 @@
 #include "database/expenditure/DetailWrites.h"
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/MovementReferences.h"

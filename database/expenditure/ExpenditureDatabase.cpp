@@ -1,7 +1,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 
+#include "database/budget/structure/ChapterChange.h"
 #include "database/budget/structure/ChapterPosition.h"
-#include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/OrderSubstitute.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"

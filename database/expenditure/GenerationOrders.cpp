@@ -2,7 +2,7 @@
 // rows, one for all of them ("unici") or one per row ("distinti"); its cancellation; the checks
 // before confirming; and the confirmation (Generation.h).
 
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/expenditure/Generation.h"
 
 #include "database/budget/structure/MovementSql.h"

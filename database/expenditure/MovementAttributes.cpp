@@ -3,11 +3,11 @@
 // stamp; when it is the locked movement, the lock is moved onto the new stamp, so that the form keeps
 // writing under it after it has read the row again. A payment order in a treasury list is not changed.
 
-#include "database/economic/MovementBooking.h"
-#include "values/Formats.h"
+#include "database/booking/MovementBooking.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"
+#include "values/Formats.h"
 
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

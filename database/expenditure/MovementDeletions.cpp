@@ -10,12 +10,12 @@
 // it again before it locks it). So the deletion is refused when a later order is in a treasury list
 // (its number is the treasurer's) or held by another session.
 
-#include "database/economic/MovementBooking.h"
-#include "values/Formats.h"
+#include "database/booking/MovementBooking.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"
+#include "values/Formats.h"
 
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

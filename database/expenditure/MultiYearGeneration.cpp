@@ -6,13 +6,13 @@
 
 #include "database/expenditure/MultiYear.h"
 
-#include "values/Formats.h"
+#include "database/booking/MovementBooking.h"
 #include "database/budget/structure/ChapterCover.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/CommitmentNumbering.h"
+#include "values/Formats.h"
 
 #include <QHash>
 #include <QSqlQuery>

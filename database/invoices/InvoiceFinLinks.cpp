@@ -9,7 +9,7 @@
 // generation's invoice rows, so that the two kinds of working rows never share a key and
 // fnCFGeneraFatFinUpd can serve both.
 
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/invoices/InvoiceRows.h"
 #include "database/invoices/InvoicesDatabase.h"
 

@@ -6,7 +6,7 @@
 
 #include "database/invoices/InvoiceRows.h"
 
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

@@ -4,7 +4,7 @@
 // the invoice its place by registration date in the new one. Cancelling keeps the invoice but takes
 // its payments away.
 
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/invoices/InvoiceRows.h"
 
 #include "database/engine/Entity.h"

@@ -6,7 +6,7 @@
 // collection order in a treasury list keeps its invoices.
 
 #include "database/invoices/InvoicesDatabase.h"
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/invoices/InvoiceSchema.h"
 #include "database/invoices/InvoiceXml.h"
 

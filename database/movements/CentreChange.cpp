@@ -3,10 +3,10 @@
 
 #include "database/movements/MovementsInternal.h"
 
+#include "database/budget/structure/ChapterChange.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/ChapterChange.h"
 
 namespace corvan::db::movements {
 

@@ -6,10 +6,10 @@
 
 #include "database/movements/MovementsInternal.h"
 
+#include "database/booking/MovementBooking.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/Figures.h"
 #include "database/budget/structure/PlanChapters.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"

@@ -4,17 +4,17 @@
 // lines; made by the expenditure's and revenue's generation, so numbered as every generated order.
 // The expense lines keep their order in ECDETTBECSPESAMAND, the revenue lines in their IDREV.
 
-#include "values/Amount.h"
+#include "database/booking/MovementBooking.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
-#include "database/economic/MovementBooking.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/generation/OrdersFromCommitment.h"
 #include "database/petty_cash/PettyCashInternal.h"
+#include "values/Amount.h"
 
 #include <QDate>
 

@@ -11,9 +11,9 @@
 // - confirmation: the marker cleared, the final numbers given without gaps, stamp duty, code and
 //   destination written; cancellation: the orders removed and the invoices' links put back.
 
+#include "database/booking/MovementBooking.h"
 #include "database/budget/structure/ActTables.h"
 #include "database/budget/structure/MovementSql.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"

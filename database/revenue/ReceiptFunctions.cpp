@@ -8,8 +8,8 @@
 // one session: another open session cannot mark the same receipt, and a bulk call reads only its own
 // session's marks.
 
+#include "database/booking/MovementBooking.h"
 #include "database/budget/structure/MovementSql.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"

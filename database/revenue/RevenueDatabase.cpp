@@ -1,7 +1,7 @@
 #include "database/revenue/RevenueDatabase.h"
 
+#include "database/budget/structure/ChapterChange.h"
 #include "database/budget/structure/ChapterPosition.h"
-#include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/OrderSubstitute.h"
 #include "database/expenditure/prints/CommitmentAvailability.h"
 

@@ -4,10 +4,10 @@
 // deletion: an assessment with collection orders, a detail an order draws on, and the rows of other
 // modules that name it. An order printed, annulled or in a treasury list keeps its details.
 
-#include "database/economic/MovementBooking.h"
-#include "values/Formats.h"
+#include "database/booking/MovementBooking.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
+#include "values/Formats.h"
 
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

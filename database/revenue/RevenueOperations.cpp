@@ -7,7 +7,7 @@
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"
 
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

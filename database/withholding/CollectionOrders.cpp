@@ -5,12 +5,12 @@
 // confirmed collection order of its year. None of them takes a lock: the payment order may be
 // locked by the calling form or not at all, and whatever another session holds is refused.
 
-#include "values/Formats.h"
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/withholding/WithholdingDatabase.h"
 #include "database/withholding/WithholdingOrders.h"
+#include "values/Formats.h"
 
 #include <QDate>
 #include <tuple>

@@ -2,14 +2,14 @@
 // on a liquidation of the commitment that the withholding type's expenditure chapter of the year
 // carries for the type's creditor, and both are numbered as every confirmed movement of their year.
 
-#include "values/Formats.h"
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/Generation.h"
 #include "database/withholding/WithholdingDatabase.h"
 #include "database/withholding/WithholdingOrders.h"
+#include "values/Formats.h"
 
 #include <QDate>
 #include <algorithm>

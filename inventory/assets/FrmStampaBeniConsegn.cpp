@@ -143,4 +143,10 @@ void TFormStampaBeniConsegn::CloseData()
     m_vw->PIConsegnatari->close();
 }
 
+void RegisterCustodianPrintForms()
+{
+    print::RegisterPrintForms({ { "TFormStampaGestConsegn.ShowForm", &TFormStampaGestConsegn::ShowForm },
+        { "TFormStampaBeniConsegn.ShowForm", &TFormStampaBeniConsegn::ShowForm } });
+}
+
 } // namespace corvan::inventory

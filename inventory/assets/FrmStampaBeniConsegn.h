@@ -39,4 +39,7 @@ private:
     report::BlankCurrencySymbol m_noCurrencySign;
 };
 
+// The custodians' prints: the yearly account of their management and the assets each holds.
+void RegisterCustodianPrintForms();
+
 } // namespace corvan::inventory

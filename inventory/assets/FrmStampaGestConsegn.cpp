@@ -13,7 +13,6 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/FrmDMVwInventario.h"
-#include "inventory/assets/FrmStampaBeniConsegn.h"
 #include "inventory/common/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "print/DataSetPipeline.h"
@@ -212,13 +211,6 @@ void TFormStampaGestConsegn::CloseData()
 {
     Query->close();
     m_vw->PIConsegnatari->close();
-}
-
-void RegisterCustodianPrintForms()
-{
-    print::RegisterPrintForms({
-        {"TFormStampaGestConsegn.ShowForm", &TFormStampaGestConsegn::ShowForm},
-        {"TFormStampaBeniConsegn.ShowForm", &TFormStampaBeniConsegn::ShowForm}});
 }
 
 } // namespace corvan::inventory

@@ -46,6 +46,4 @@ private:
 // The kind boxes of the custodians' prints, in the order the print functions take them.
 QList<QCheckBox*> CustodianKindBoxes(QGridLayout* grid);
 
-void RegisterCustodianPrintForms();
-
 } // namespace corvan::inventory

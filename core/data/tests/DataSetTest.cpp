@@ -331,7 +331,7 @@ TEST_F(DataSetTest, EditBufferWritesNothingToTheDatabase)
     EXPECT_EQ(q->fieldByName("ID")->asInteger(), 1);
 
     q->fieldByName("NAME")->setRequired(true);
-    q->append();
+    q->insertAtEnd();
     q->fieldByName("ID")->setAsInteger(9);
     EXPECT_THROW(q->post(), EDatabaseError);
     EXPECT_EQ(q->state(), DataSetState::Insert) << "a refused post keeps what was typed";

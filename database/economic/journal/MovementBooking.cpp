@@ -5,7 +5,7 @@
 // zero). A row whose chapter has no link, or of a year already closed, gets no entry; the check
 // VWPRNCEMOVSENZAREG lists the rows still without one.
 
-#include "database/economic/MovementBooking.h"
+#include "database/booking/MovementBooking.h"
 #include "database/economic/journal/JournalInternal.h"
 
 #include "database/engine/Entity.h"

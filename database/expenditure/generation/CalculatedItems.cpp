@@ -4,11 +4,10 @@
 // another live session holds, so that two sessions work on disjoint invoices; the chosen lines of
 // the held invoices become one movement each, automatic and calculated, and carry its key.
 
-#include "values/Formats.h"
+#include "database/booking/MovementBooking.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
-#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
@@ -17,6 +16,7 @@
 #include "database/expenditure/CommitmentNumbering.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/generation/AutomaticOrders.h"
+#include "values/Formats.h"
 
 #include <QDate>
 

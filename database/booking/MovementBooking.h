@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
-namespace corvan::db::economic {
+namespace corvan::db::economic
+{
 
 // Brings the entries of the movement in line with its rows: `table` is its header (CFIMPEGNI,
 // CFMANDATI, CFACCERTAMENTI, CFREVERSALI), one of its detail or variation tables keyed by the header

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
-namespace corvan::db {
+namespace corvan::db
+{
 
 // "S": fnCFImpegniCapUpd (commitment, chapter, management code, destination of use, session);
 // "E": fnCFAccertamentiCapUpd (assessment, chapter, management code, destined amount, session).
