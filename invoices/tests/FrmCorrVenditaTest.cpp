@@ -5,6 +5,7 @@
 
 #include "VatMiscFixture.h"
 #include "VatTablesFixture.h"
+#include "database/invoices/VatTableCalls.h"
 
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -157,7 +158,12 @@ TEST_F(FrmCorrVenditaTest, TheDaysDialogStartsWithTheDayAndTheTakingsAreAddedUnd
 
         // a section another session holds: refused with its holder, no dialog
         const QString stamp = value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7"));
-        ASSERT_EQ(call(S("pkIvaTabBase"), S("fnSezIvaRegIvaRlkDph"), {S("1"), S("7"), QString(), QString::number(other), stamp, S("?")}).result, 1);
+        ASSERT_EQ(
+            call<sf::fnSezIvaRegIvaRlkDph>(
+                { .PAGINA = 1, .IDSEZIVA = 7, .IDREGIVA = sf::Integer::entered(QString()), .TMSLOCK = stamp },
+                other)
+                .result,
+            1);
         opened = false;
         corvan::invoices::SetVatFormDriver([&](QDialog&) { opened = true; });
         f.EditDay(4);

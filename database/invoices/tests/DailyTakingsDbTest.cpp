@@ -5,6 +5,8 @@
 #include "database/expenditure/tests/MovementChainFixture.h"
 #include "database/invoices/DailyTakings.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/VatTableCalls.h"
+#include "testing/DeclaredCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -34,8 +36,12 @@ protected:
     CallResult tab(const char* fn, QStringList args, qint64 session = 0) { return call(kPk, S(fn), std::move(args), session); }
     CallResult lockSection(qint64 session = 0)
     {
-        return tab("fnSezIvaRegIvaRlkDph", {S("1"), S("7"), QString(), kSes, value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7")), S("?")},
-                   session);
+        return corvan::testing::CallDeclared<sf::fnSezIvaRegIvaRlkDph>(body->connection(), body->bodyUser(),
+            { .PAGINA = 1,
+                .IDSEZIVA = 7,
+                .IDREGIVA = sf::Integer::entered(QString()),
+                .TMSLOCK = value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7")) },
+            session ? session : body->sessionCode());
     }
     CallResult add(const char* rate, const char* date, const char* amount, qint64 session = 0)
     {
