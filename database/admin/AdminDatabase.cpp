@@ -394,15 +394,20 @@ void upsertRights(SqlRunner& sql, const QString& table, const QString& ownerColu
 
 void registerRights()
 {
-    ReplaceFunction(Security, QStringLiteral("fnVwCFMenuNodiPer"),
-        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), SessionParam(),
-            Out(QStringLiteral("NOMEVISTA")) },
-        [](CallContext& c) {
-            // a user may read the own rights (the report menu links list them)
-            requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1), true);
-            c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPER"));
-            return 1;
-        });
+    // the rights' own reading, over the print catalogue's when that registered first
+    const QString perUser = QStringLiteral("fnVwCFMenuNodiPer");
+    const std::vector<Param> perUserParams { In(QStringLiteral("IDRUTENTE"), ParamType::Integer),
+        SessionParam(), Out(QStringLiteral("NOMEVISTA")) };
+    const FunctionImpl readPerUser = [](CallContext& c) {
+        // a user may read the own rights (the report menu links list them)
+        requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1), true);
+        c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPER"));
+        return 1;
+    };
+    if (FindFunction(Security, perUser))
+        ReplaceFunction(Security, perUser, perUserParams, readPerUser);
+    else
+        RegisterFunction(Security, perUser, perUserParams, readPerUser);
     RegisterFunction(Security, QStringLiteral("fnVwCFMenuNodiProf"),
         { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
             requireAdmin(c);

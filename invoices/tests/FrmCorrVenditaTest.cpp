@@ -5,6 +5,7 @@
 
 #include "VatMiscFixture.h"
 #include "VatTablesFixture.h"
+#include "database/invoices/DailyTakingsCalls.h"
 #include "database/invoices/VatTableCalls.h"
 
 #include "core/controls/CVEdit.h"
@@ -111,7 +112,7 @@ TEST_F(FrmCorrVenditaTest, TheDaysDialogStartsWithTheDayAndTheTakingsAreAddedUnd
 {
     // another session's rows of the same month stay as they are
     const qint64 other = otherSession();
-    ASSERT_EQ(call(S("pkIvaTabBase"), S("fnCICorrisPerAliqIns"), {S("7"), S("3"), S("2026"), QString::number(other)}).result, 1);
+    ASSERT_EQ(call<sf::fnCICorrisPerAliqIns>({ .IDSEZIVA = 7, .MESE = 3, .ANNO = 2026 }, other).result, 1);
     run<TFormCorrVendita>("CORRISPVEN", S("11111"), [&](TFormCorrVendita& f) {
         openMonth(f, "7", 3);
         ASSERT_EQ(f.Mode(), S("RICERCA")) << lastText().toStdString();
