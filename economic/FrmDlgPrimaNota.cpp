@@ -1,6 +1,5 @@
 #include "economic/FrmDlgPrimaNota.h"
 
-#include "values/Amount.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVRadioGroup.h"
@@ -9,8 +8,10 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "database/economic/journal/JournalCalls.h"
 #include "economic/AccountChoice.h"
 #include "economic/DMEconomica.h"
+#include "values/Amount.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -325,8 +326,13 @@ bool TFormDlgPrimaNota::call(const char* function, QStringList& args)
 
 bool TFormDlgPrimaNota::checkDates()
 {
-    QStringList args{typeValue(), EdtEser->text(), DateText(DtpDataReg), DateText(DtpDataIni), DateText(DtpDataFin)};
-    return call("fnContrDate", args);
+    return Call<sf::fnContrDate>(m_dm ? m_dm->Proc() : proc(),
+        { .FLTIPOREG = sf::Flag::entered(typeValue()),
+            .ESER = sf::Integer::entered(EdtEser->text()),
+            .DATAREG = sf::Date::entered(DateText(DtpDataReg)),
+            .DTAINI = sf::Date::entered(DateText(DtpDataIni)),
+            .DTAFIN = sf::Date::entered(DateText(DtpDataFin)) })
+        .has_value();
 }
 
 bool TFormDlgPrimaNota::insertHeader()
@@ -356,15 +362,19 @@ void TFormDlgPrimaNota::refreshEntries()
 
 bool TFormDlgPrimaNota::calculate()
 {
-    QStringList args{m_reg.IdPrimaNota, typeValue(), EdtEser->text(), DateText(DtpDataIni), DateText(DtpDataFin), GetSessionCode(),
-                     L("?"), L("?"), L("?"), L("?"), L("?")};
-    if (!call("fnCalcRatRisc", args))
+    const auto out = Call<sf::fnCalcRatRisc>(m_dm ? m_dm->Proc() : proc(),
+        { .IDPRIMANOTA = sf::Integer::entered(m_reg.IdPrimaNota),
+            .FLTIPOREG = sf::Flag::entered(typeValue()),
+            .ESER = sf::Integer::entered(EdtEser->text()),
+            .DTAINI = sf::Date::entered(DateText(DtpDataIni)),
+            .DTAFIN = sf::Date::entered(DateText(DtpDataFin)) });
+    if (!out)
         return false;
-    m_balancingLedger = args[6];
-    EdtDareBil->SetAmount(Amount::parse(args[7]).value_or(Amount()));
-    EdtAvereBil->SetAmount(Amount::parse(args[8]).value_or(Amount()));
-    EdtDareEc->SetAmount(Amount::parse(args[9]).value_or(Amount()));
-    EdtAvereEc->SetAmount(Amount::parse(args[10]).value_or(Amount()));
+    m_balancingLedger = out->MASTROBIL.text();
+    EdtDareBil->SetAmount(out->IMPDAREBIL.value().value_or(Amount()));
+    EdtAvereBil->SetAmount(out->IMPAVEREBIL.value().value_or(Amount()));
+    EdtDareEc->SetAmount(out->IMPDAREEC.value().value_or(Amount()));
+    EdtAvereEc->SetAmount(out->IMPAVEREEC.value().value_or(Amount()));
     LblMastroBil->setText(m_balancingLedger);
     LblContoBil->setText(L("100"));
     return true;

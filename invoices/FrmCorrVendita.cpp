@@ -17,6 +17,8 @@
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "database/invoices/DailyTakingsCalls.h"
+#include "database/invoices/VatTableCalls.h"
 #include "invoices/DMIva.h"
 #include "invoices/VatMiscForms.h"
 #include "invoices/VatTableForms.h"
@@ -43,9 +45,10 @@ namespace corvan::invoices {
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-const QString kPackage = QStringLiteral("pkIVATabBase");
-const QString kLockPackage = QStringLiteral("pkIvaTabBase");
+QString L(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 constexpr int kSlots = 10;
 
 const char* const kMonths[] = {QT_TRANSLATE_NOOP("corvan::invoices::TFormCorrVendita", "Gennaio"),
@@ -336,16 +339,18 @@ void TFormCorrVendita::AbilitaControlli()
 
 void TFormCorrVendita::SvuotaTabella()
 {
-    QStringList args{m_filledSection, GetSessionCode()};
-    CallStoredFunction(SharedProc(), kPackage, L("fnCICorrisPerAliqDel"), args);
+    Call<sf::fnCICorrisPerAliqDel>(SharedProc(), { .IDSEZIVA = sf::Integer::entered(m_filledSection) });
     m_filled = false;
 }
 
 bool TFormCorrVendita::CaricaCorrispettivi()
 {
-    QStringList args{EdtSezIva->GetText().trimmed(), QString::number(CBMese->currentIndex() + 1), EdtAnno->GetText().trimmed(), GetSessionCode()};
     m_filledSection = EdtSezIva->GetText().trimmed();
-    m_filled = CallStoredFunction(SharedProc(), kPackage, L("fnCICorrisPerAliqIns"), args);
+    m_filled = Call<sf::fnCICorrisPerAliqIns>(SharedProc(),
+        { .IDSEZIVA = sf::Integer::entered(m_filledSection),
+            .MESE = CBMese->currentIndex() + 1,
+            .ANNO = sf::Integer::entered(EdtAnno->GetText().trimmed()) })
+                   .has_value();
     return m_filled;
 }
 
@@ -470,8 +475,11 @@ void TFormCorrVendita::EditDay(int column)
     // the lock is asked on the section's stamp as it is now
     table::RefreshKeepingPosition(CISezionaliIVAmod);
     const QString stamp = CISezionaliIVAmod->locate(L("IDSEZIVA"), section.toLongLong()) ? FieldText(CISezionaliIVAmod, "TMSLOCK") : QString();
-    QStringList lock{L("1"), section, QString(), GetSessionCode(), stamp, L("?")};
-    if (!CallStoredFunction(SharedProc(), kLockPackage, L("fnSezIvaRegIvaRlkDph"), lock))
+    const sf::SezIvaRegIvaKey key {
+        .PAGINA = 1, .IDSEZIVA = sf::Integer::entered(section), .IDREGIVA = sf::Integer::entered(QString())
+    };
+    if (!Call<sf::fnSezIvaRegIvaRlkDph>(SharedProc(),
+            { .PAGINA = key.PAGINA, .IDSEZIVA = key.IDSEZIVA, .IDREGIVA = key.IDREGIVA, .TMSLOCK = stamp }))
         return;
     const QDate date = days->fieldByName(L("DATA"))->asDate();
     const QString dayText = date.isValid() ? date.toString(L("d/M/yyyy")) : QString();
@@ -487,8 +495,7 @@ void TFormCorrVendita::EditDay(int column)
         g_detailRunner(args);
     else
         TFormCorrDett::ShowForm(args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7]);
-    QStringList release{L("1"), section, QString(), GetSessionCode()};
-    CallStoredFunction(SharedProc(), kLockPackage, L("fnSezIvaRegIvaRls"), release);
+    Call<sf::fnSezIvaRegIvaRls>(SharedProc(), key);
     showMonth();
     if (date.isValid())
         days->locate(L("DATA"), date);
@@ -783,13 +790,24 @@ bool TFormCorrDett::Conferma()
     const QString current = QDettCorrisp->isEmpty() ? QString() : table::Field(QDettCorrisp, "IDCORRISP");
     bool ok = false;
     if (m_mode == QLatin1String("MODIFICA")) {
-        QStringList args{current, m_sectionId, edtNumCorr->GetText(), wireDate(), EdtDesCorr->GetText().trimmed(), EdtImpLordo->GetText(),
-                         GetSessionCode()};
-        ok = CallStoredFunction(SharedProc(), kPackage, L("fnCICorrispUpd"), args);
+        ok = Call<sf::fnCICorrispUpd>(SharedProc(),
+            { .IDCORRISP = sf::Integer::entered(current),
+                .IDSEZIVA = sf::Integer::entered(m_sectionId),
+                .NUMCORR = edtNumCorr->GetText(),
+                .DTACORR = sf::Date::entered(wireDate()),
+                .DESCORR = EdtDesCorr->GetText().trimmed(),
+                .IMPLORDO = sf::Amount::entered(EdtImpLordo->GetText()) })
+                 .has_value();
     } else if (m_mode == QLatin1String("INSERIMENTO")) {
-        QStringList args{m_sectionId, m_rateId, edtNumCorr->GetText(), wireDate(), EdtDesCorr->GetText().trimmed(), EdtImpLordo->GetText(),
-                         GetSessionCode(), current};
-        ok = CallStoredFunction(SharedProc(), kPackage, L("fnCICorrispIns"), args);
+        ok = Call<sf::fnCICorrispIns>(SharedProc(),
+            { .IDSEZIVA = sf::Integer::entered(m_sectionId),
+                .IDALIQ = sf::Integer::entered(m_rateId),
+                .NUMCORR = edtNumCorr->GetText(),
+                .DTACORR = sf::Date::entered(wireDate()),
+                .DESCORR = EdtDesCorr->GetText().trimmed(),
+                .IMPLORDO = sf::Amount::entered(EdtImpLordo->GetText()),
+                .IDCORRISPCORR = sf::Integer::entered(current) })
+                 .has_value();
     }
     if (!ok)
         return false; // the mode and what was typed stay
@@ -807,8 +825,9 @@ void TFormCorrDett::Elimina()
         return;
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
-    QStringList args { table::Field(QDettCorrisp, "IDCORRISP"), m_sectionId, GetSessionCode() };
-    if (!CallStoredFunction(SharedProc(), kPackage, L("fnCICorrispDel"), args))
+    if (!Call<sf::fnCICorrispDel>(SharedProc(),
+            { .IDCORRISP = sf::Integer::entered(table::Field(QDettCorrisp, "IDCORRISP")),
+                .IDSEZIVA = sf::Integer::entered(m_sectionId) }))
         return;
     table::RefreshKeepingPosition(QDettCorrisp);
     computeFooter();

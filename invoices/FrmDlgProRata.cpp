@@ -14,6 +14,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
+#include "database/invoices/VatTableCalls.h"
 #include "invoices/DMIva.h"
 #include "invoices/VatTableForms.h"
 
@@ -27,8 +28,10 @@
 namespace corvan::invoices {
 
 namespace {
-QString L(const char* s) { return QString::fromLatin1(s); }
-const QString kPackage = QStringLiteral("pkIvaTabBase");
+QString L(const char* s)
+{
+    return QString::fromLatin1(s);
+}
 }
 
 TFormDlgProRata::TFormDlgProRata(TDMIva* dm, const QString& sectionId, const QString& mode, QWidget* parent)
@@ -129,8 +132,10 @@ bool TFormDlgProRata::Conferma()
     if (m_mode != table::ModeInserimento || !table::CheckMandatoryEdits(this))
         return false;
     const QString year = EdtAnno->GetText().trimmed();
-    QStringList args{m_section, year, EdtPercent->GetText(), GetSessionCode()};
-    if (!CallStoredFunction(SharedProc(), kPackage, QStringLiteral("fnCIProrataInsUpd"), args))
+    if (!Call<sf::fnCIProrataInsUpd>(SharedProc(),
+            { .IDSEZIVA = sf::Integer::entered(m_section),
+                .ESER = sf::Integer::entered(year),
+                .PERCENT = sf::Rate::entered(EdtPercent->GetText()) }))
         return false; // what was typed stays
     table::RefreshKeepingPosition(m_dm->CiProRata);
     // the year just written is the one the list shows
@@ -145,8 +150,9 @@ bool TFormDlgProRata::Cancella()
         return false;
     if (ShowMsgDlg(windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
-    QStringList args{m_section, EdtAnno->GetText().trimmed(), GetSessionCode()};
-    if (!CallStoredFunction(SharedProc(), kPackage, QStringLiteral("fnCIProrataDel"), args))
+    if (!Call<sf::fnCIProrataDel>(SharedProc(),
+            { .IDSEZIVA = sf::Integer::entered(m_section),
+                .ESER = sf::Integer::entered(EdtAnno->GetText().trimmed()) }))
         return false;
     table::RefreshKeepingPosition(m_dm->CiProRata);
     showRow();

@@ -15,6 +15,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
+#include "database/invoices/VatTableCalls.h"
 #include "invoices/DMIva.h"
 #include "invoices/FrmDlgProRata.h"
 #include "invoices/VatTableForms.h"
@@ -32,8 +33,10 @@
 namespace corvan::invoices {
 
 namespace {
-QString L(const char* s) { return QString::fromLatin1(s); }
-const QString kPackage = QStringLiteral("pkIvaTabBase");
+QString L(const char* s)
+{
+    return QString::fromLatin1(s);
+}
 const char* const kRegisterKinds[] = {QT_TRANSLATE_NOOP("corvan::invoices::TFormSezionali", "Acquisto"),
                                       QT_TRANSLATE_NOOP("corvan::invoices::TFormSezionali", "Vendita"),
                                       QT_TRANSLATE_NOOP("corvan::invoices::TFormSezionali", "Corrispettivi")};
@@ -131,7 +134,8 @@ TFormSezionali::TFormSezionali(TDMIva* dm, QWidget* parent) : TVatTableForm(pare
     for (controls::TCVwwDBGrid* grid : {GrdRegistri, GrdSezionali})
         connect(grid, &QAbstractItemView::doubleClicked, this, [this] { Modifica(); });
 
-    SetEntity(kPackage, QStringLiteral("SezIvaRegIva"));
+    SetEntity(table::TEntityCalls::of<sf::fnSezIvaRegIvaIns, sf::fnSezIvaRegIvaUpd, sf::fnSezIvaRegIvaDel,
+        sf::fnSezIvaRegIvaRlkDph, sf::fnSezIvaRegIvaRls>());
     SetStoredProc(SharedProc());
     SetMainDataSet(dm->CIRegIva);
     SetEditsOnlyWhileEditing(true);
@@ -410,40 +414,52 @@ QStringList TFormSezionali::KeyValues() const
     return {QString::number(ActivePage()), currentText(m_dm->CISezionaliIVA, "IDSEZIVA"), currentText(m_dm->CIRegIva, "IDREGIVA")};
 }
 
-QStringList TFormSezionali::InsArgs() const
+TStoredCall TFormSezionali::InsCall() const
 {
     const bool relevant = CBRilIVA->isChecked();
-    return {QString::number(ActivePage()),
-            currentText(m_dm->CIRegIva, "IDREGIVA"),
-            relevant ? L("S") : L("N"),
-            EdtDescrSez->GetText(),
-            EdtCodSez->GetText().trimmed(),
-            RGAcqVen->GetValue(),
-            EdtNumReg->GetText().trimmed(),
-            EdtDescrReg->GetText(),
-            RGTipoGest->GetValue(),
-            // a section not relevant for VAT has no self-invoices
-            relevant ? EdtIdSezAutof->GetText().trimmed() : QString(),
-            GetSessionCode()};
+    return TStoredCall::of<sf::fnSezIvaRegIvaIns>({
+        .PAGINA = int(ActivePage()),
+        .IDREGIVA = sf::Integer::entered(currentText(m_dm->CIRegIva, "IDREGIVA")),
+        .FLRILIVA = sf::Flag::yesNo(relevant),
+        .DESSEZ = EdtDescrSez->GetText(),
+        .CODAERARIA = EdtCodSez->GetText().trimmed(),
+        .FLACQVEN = sf::Flag::entered(RGAcqVen->GetValue()),
+        .NUMREG = sf::Integer::entered(EdtNumReg->GetText().trimmed()),
+        .DESREG = EdtDescrReg->GetText(),
+        .FLPERIODO = sf::Flag::entered(RGTipoGest->GetValue()),
+        // a section not relevant for VAT has no self-invoices
+        .IDSEZIVAAUTOF
+        = relevant ? sf::Integer::entered(EdtIdSezAutof->GetText().trimmed()) : sf::Optional<sf::Integer>(),
+    });
 }
 
-QStringList TFormSezionali::UpdArgs() const
+TStoredCall TFormSezionali::UpdCall() const
 {
     // the row written is the one locked
     const QStringList key = LockedKey().size() == 3 ? LockedKey() : KeyValues();
     const bool relevant = CBRilIVA->isChecked();
-    return {key.at(0),
-            key.at(1),
-            relevant ? L("S") : L("N"),
-            EdtDescrSez->GetText(),
-            EdtCodSez->GetText().trimmed(),
-            key.at(2),
-            RGAcqVen->GetValue(),
-            EdtNumReg->GetText().trimmed(),
-            EdtDescrReg->GetText(),
-            RGTipoGest->GetValue(),
-            relevant ? EdtIdSezAutof->GetText().trimmed() : QString(),
-            GetSessionCode()};
+    return TStoredCall::of<sf::fnSezIvaRegIvaUpd>({
+        .PAGINA = sf::Integer::entered(key.at(0)),
+        .IDSEZIVA = sf::Integer::entered(key.at(1)),
+        .FLRILIVA = sf::Flag::yesNo(relevant),
+        .DESSEZ = EdtDescrSez->GetText(),
+        .CODAERARIA = EdtCodSez->GetText().trimmed(),
+        .IDREGIVA = sf::Integer::entered(key.at(2)),
+        .FLACQVEN = sf::Flag::entered(RGAcqVen->GetValue()),
+        .NUMREG = sf::Integer::entered(EdtNumReg->GetText().trimmed()),
+        .DESREG = EdtDescrReg->GetText(),
+        .FLPERIODO = sf::Flag::entered(RGTipoGest->GetValue()),
+        .IDSEZIVAAUTOF
+        = relevant ? sf::Integer::entered(EdtIdSezAutof->GetText().trimmed()) : sf::Optional<sf::Integer>(),
+    });
+}
+
+TStoredCall TFormSezionali::DelCall() const
+{
+    const QStringList key = LockedKey().size() == 3 ? LockedKey() : KeyValues();
+    return TStoredCall::of<sf::fnSezIvaRegIvaDel>({ .PAGINA = sf::Integer::entered(key.at(0)),
+        .IDSEZIVA = sf::Integer::entered(key.at(1)),
+        .IDREGIVA = sf::Integer::entered(key.at(2)) });
 }
 
 // the new register or section, by its number or code, becomes the current one
@@ -506,8 +522,9 @@ bool TFormSezionali::AggiungiCentro()
     par.AddParam(QString(), L("NUMCDR"), QString(), QStringLiteral("OUT"));
     if (!table::ShowLookUp(this, par, m_dm->DSCentriResp, Caption(), UserName()))
         return false;
-    QStringList args{LockedKey().at(1), currentText(m_dm->CfCentriResp, "NUMCDR"), GetSessionCode()};
-    if (!CallStoredFunction(StoredProc(), kPackage, QStringLiteral("fnCFSezIvaCDRIns"), args))
+    if (!Call<sf::fnCFSezIvaCDRIns>(StoredProc(),
+            { .IDSEZIVA = sf::Integer::entered(LockedKey().at(1)),
+                .NUMCDR = sf::Integer::entered(currentText(m_dm->CfCentriResp, "NUMCDR")) }))
         return false;
     table::RefreshKeepingPosition(m_dm->CISezionaliIVA);
     table::RefreshKeepingPosition(m_dm->CfCDRSezIVA);
@@ -519,8 +536,9 @@ bool TFormSezionali::EliminaCentro()
     TDataSet* centres = m_dm->CfCDRSezIVA;
     if (!BtnEliCdr->isEnabled() || LockedKey().size() != 3 || !centres->active() || centres->isEmpty())
         return false;
-    QStringList args{LockedKey().at(1), currentText(centres, "NUMCDR"), GetSessionCode()};
-    if (!CallStoredFunction(StoredProc(), kPackage, QStringLiteral("fnCFSezIvaCDRDel"), args))
+    if (!Call<sf::fnCFSezIvaCDRDel>(StoredProc(),
+            { .IDSEZIVA = sf::Integer::entered(LockedKey().at(1)),
+                .NUMCDR = sf::Integer::entered(currentText(centres, "NUMCDR")) }))
         return false;
     table::RefreshKeepingPosition(centres);
     return true;
@@ -537,12 +555,11 @@ bool TFormSezionali::underRateLock(const QString& idAliq, const std::function<bo
         ShowMsgDlg(Caption(), tr("Impossibile bloccare l'aliquota: aggiornare i dati e riprovare"), IconWarning, BtnOk);
         return false;
     }
-    QStringList lock{idAliq, GetSessionCode(), read, L("?")};
-    if (!CallStoredFunction(StoredProc(), kPackage, QStringLiteral("fnCIAliquoteRLkDph"), lock))
+    const sf::Integer rate = sf::Integer::entered(idAliq);
+    if (!Call<sf::fnCIAliquoteRLkDph>(StoredProc(), { .IDALIQ = rate, .TMSLOCK = read }))
         return false;
     const bool written = write();
-    QStringList release{idAliq, GetSessionCode()};
-    CallStoredFunction(StoredProc(), kPackage, QStringLiteral("fnCIAliquoteRls"), release);
+    Call<sf::fnCIAliquoteRls>(StoredProc(), { .IDALIQ = rate });
     return written;
 }
 
@@ -556,8 +573,9 @@ bool TFormSezionali::AggiungiAliquota()
     const QString idAliq = currentText(m_dm->CIAliquote, "IDALIQ");
     const QString section = LockedKey().at(1);
     const bool ok = underRateLock(idAliq, [&] {
-        QStringList args{section, idAliq, GetSessionCode()};
-        return CallStoredFunction(StoredProc(), kPackage, QStringLiteral("fnCISezIvaAliqIns"), args);
+        return Call<sf::fnCISezIvaAliqIns>(StoredProc(),
+            { .IDSEZIVA = sf::Integer::entered(section), .IDALIQ = sf::Integer::entered(idAliq) })
+            .has_value();
     });
     table::RefreshKeepingPosition(CiAlqPerSez);
     table::RefreshKeepingPosition(m_dm->CIAliquote);
@@ -571,8 +589,9 @@ bool TFormSezionali::EliminaAliquota()
     const QString idAliq = currentText(CiAlqPerSez, "IDALIQ");
     const QString section = currentText(CiAlqPerSez, "IDSEZIVA");
     const bool ok = underRateLock(idAliq, [&] {
-        QStringList args{section, idAliq, GetSessionCode()};
-        return CallStoredFunction(StoredProc(), kPackage, QStringLiteral("fnCISezIvaAliqDel"), args);
+        return Call<sf::fnCISezIvaAliqDel>(StoredProc(),
+            { .IDSEZIVA = sf::Integer::entered(section), .IDALIQ = sf::Integer::entered(idAliq) })
+            .has_value();
     });
     table::RefreshKeepingPosition(CiAlqPerSez);
     return ok;

@@ -99,8 +99,9 @@ public:
 protected:
     bool ModeAllowed(const QString& mode) const override;
     QStringList KeyValues() const override;
-    QStringList InsArgs() const override;
-    QStringList UpdArgs() const override;
+    TStoredCall InsCall() const override;
+    TStoredCall UpdCall() const override;
+    TStoredCall DelCall() const override;
     void AfterInsert(const QStringList& args) override;
     void UpdateControls() override;
     QString CloseQuestion() const override;

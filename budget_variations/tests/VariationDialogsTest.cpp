@@ -41,7 +41,7 @@ struct PassThroughSpy {
     PassThroughSpy(const char* package, const char* name)
     {
         saved = *db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
-        db::RegisterFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
+        db::ReplaceFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
             QStringList args;
             for (size_t i = 0; i < saved.params.size(); ++i)
                 args << c.value(int(i)).toString();
@@ -49,7 +49,7 @@ struct PassThroughSpy {
             return saved.impl(c);
         });
     }
-    ~PassThroughSpy() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl) = saved; }
+    ~PassThroughSpy() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl) = saved; }
     PassThroughSpy(const PassThroughSpy&) = delete;
     PassThroughSpy& operator=(const PassThroughSpy&) = delete;
     db::StoredFunction saved;

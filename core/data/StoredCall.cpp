@@ -185,6 +185,25 @@ bool CallStoredDel(TCVStoredProc& proc, const QString& package, const QString& e
     return CallStoredFunction(proc, package, QStringLiteral("fn") + entity + QStringLiteral("Del"), args);
 }
 
+bool CallStored(TCVStoredProc& proc, TStoredCall& call)
+{
+    if (!call.function()) {
+        showCallError(QStringLiteral("manca la funzione da chiamare"));
+        return false;
+    }
+    return CallStoredFunction(
+        proc, call.function()->packageName(), call.function()->functionName(), call.args());
+}
+
+bool CallStored(TCVStoredProc* proc, TStoredCall& call)
+{
+    if (!proc) {
+        showCallError(QStringLiteral("manca il componente di chiamata"));
+        return false;
+    }
+    return CallStored(*proc, call);
+}
+
 int CallValidOper(TCVStoredProc& proc, QStringList& args)
 {
     const db::StoredFunction& fn = lookUp(proc, kValidOperPackage, kValidOperFunction);

@@ -4,12 +4,18 @@
 // slot, filled with what the function returned; every other element is an input, sent trimmed (an
 // empty text is null). The function's diagnostics have been shown to the user when the call returns.
 //
-//     QStringList args { nation, code, GetSessionCode(), "?" };
-//     if (CallStoredIns(DMMain->Stored, "PkGestServ", "CPNazione", args))
-//         newKey = args[3];
+// A form calls through the function's declaration (database/<subsystem>/...Calls.h), by field:
+//
+//     if (auto out = Call<sf::fnCPNazioneIns>(proc, {.DESNAZIONE = name, .CODISTATNAZ = code}))
+//         newKey = out->CHIAVE.text();
+//
+// The positional CallStoredFunction stays for the few callers whose functions are data (a catalogue
+// of prints, the menu's procedures read from the body).
 
+#include "database/engine/Declare.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace corvan {
 
@@ -49,12 +55,73 @@ bool CallStoredIns(TCVStoredProc& proc, const QString& package, const QString& e
 bool CallStoredUpd(TCVStoredProc& proc, const QString& package, const QString& entity, QStringList& args);
 bool CallStoredDel(TCVStoredProc& proc, const QString& package, const QString& entity, QStringList& args);
 
-// "PkUtilityCont.fnValidOper" with nine elements: 1 when the budget operation may go on, 2 when it
-// must not. Sends the elements as they are and lets exceptions reach the caller.
-int CallValidOper(TCVStoredProc& proc, QStringList& args);
-
 // The session code of the current log-in (empty before it); never calls the server.
 QString GetSessionCode();
 void SetSessionCode(const QString& code);
+
+// A call made from a declaration and not yet run: its function and its wire arguments (the session
+// code in its place, "?" in each output's).
+class TStoredCall
+{
+public:
+    TStoredCall() = default;
+    TStoredCall(const sf::Declared& fn, QStringList args)
+        : m_fn(&fn)
+        , m_args(std::move(args))
+    {
+    }
+    // Arguments of no declaration: the call of a form that still names its entity by text.
+    explicit TStoredCall(QStringList args)
+        : m_args(std::move(args))
+    {
+    }
+    template <class Fn> static TStoredCall of(const typename Fn::In& in)
+    {
+        return TStoredCall(Fn::fn, sf::WireArgs<Fn>(in, GetSessionCode()));
+    }
+
+    const sf::Declared* function() const { return m_fn; }
+    bool is(const sf::Declared& fn) const { return m_fn == &fn; }
+    // The arguments; after the call, the outputs in their slots.
+    QStringList& args() { return m_args; }
+    const QStringList& args() const { return m_args; }
+    // The outputs after the call, when it was a call of Fn.
+    template <class Fn> std::optional<typename Fn::Out> outputs() const
+    {
+        if (!is(Fn::fn))
+            return std::nullopt;
+        return sf::ReadOutputs<Fn>(m_args);
+    }
+
+private:
+    const sf::Declared* m_fn = nullptr;
+    QStringList m_args;
+};
+
+// Runs a prepared call as CallStoredFunction does (the same messages); false when it did not succeed
+// or names no function.
+bool CallStored(TCVStoredProc& proc, TStoredCall& call);
+bool CallStored(TCVStoredProc* proc, TStoredCall& call);
+
+// The call of a declared function: its outputs when it succeeded (after a question, only when
+// answered Si), nothing otherwise, its diagnostics shown.
+template <class Fn> std::optional<typename Fn::Out> Call(TCVStoredProc& proc, const typename Fn::In& in)
+{
+    TStoredCall call = TStoredCall::of<Fn>(in);
+    if (!CallStored(proc, call))
+        return std::nullopt;
+    return sf::ReadOutputs<Fn>(call.args());
+}
+template <class Fn> std::optional<typename Fn::Out> Call(TCVStoredProc* proc, const typename Fn::In& in)
+{
+    TStoredCall call = TStoredCall::of<Fn>(in);
+    if (!CallStored(proc, call))
+        return std::nullopt;
+    return sf::ReadOutputs<Fn>(call.args());
+}
+
+// "PkUtilityCont.fnValidOper" with nine elements: 1 when the budget operation may go on, 2 when it
+// must not. Sends the elements as they are and lets exceptions reach the caller.
+int CallValidOper(TCVStoredProc& proc, QStringList& args);
 
 } // namespace corvan

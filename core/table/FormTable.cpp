@@ -410,6 +410,33 @@ QStringList TFormTable::DelArgs() const
     return args;
 }
 
+TStoredCall TFormTable::InsCall() const
+{
+    return m_calls.ins ? TStoredCall(*m_calls.ins, InsArgs()) : TStoredCall(InsArgs());
+}
+
+TStoredCall TFormTable::UpdCall() const
+{
+    return m_calls.upd ? TStoredCall(*m_calls.upd, UpdArgs()) : TStoredCall(UpdArgs());
+}
+
+TStoredCall TFormTable::DelCall() const
+{
+    return m_calls.del ? TStoredCall(*m_calls.del, DelArgs()) : TStoredCall(DelArgs());
+}
+
+// A call of the entity's function: by its declaration, or (for a form that names its entity by text)
+// by the entity's name and the function's suffix.
+bool TFormTable::callEntity(TStoredCall& call, const char* suffix, const QString& entity)
+{
+    if (!m_proc)
+        return false;
+    if (call.function())
+        return CallStored(*m_proc, call);
+    return CallStoredFunction(
+        *m_proc, m_package, QStringLiteral("fn") + entity + QLatin1String(suffix), call.args());
+}
+
 void TFormTable::AfterInsert(const QStringList& args)
 {
     // The new row becomes the current one.
@@ -429,7 +456,7 @@ void TFormTable::AfterInsert(const QStringList& args)
 
 bool TFormTable::lockCurrent()
 {
-    if (m_entity.isEmpty() || m_withoutLock)
+    if ((m_entity.isEmpty() && !m_calls.lock) || m_withoutLock)
         return true;
     if (!m_dataSet || m_dataSet->isEmpty())
         return false;
@@ -446,7 +473,9 @@ bool TFormTable::lockCurrent()
     const QStringList key = KeyValues();
     QStringList args = key;
     args << GetSessionCode() << stamp << QStringLiteral("?");
-    if (!m_proc || !CallStoredFunction(m_proc, m_package, QStringLiteral("fn") + (m_lockEntity.isEmpty() ? m_entity : m_lockEntity) + QStringLiteral("RLkDph"), args))
+    // the key as the form's key columns give it: the entity's declaration orders them the same
+    TStoredCall call = m_calls.lock ? TStoredCall(*m_calls.lock, args) : TStoredCall(args);
+    if (!callEntity(call, "RLkDph", m_lockEntity.isEmpty() ? m_entity : m_lockEntity))
         return false;
     m_lockedKey = key;
     return true;
@@ -459,7 +488,8 @@ bool TFormTable::releaseLock()
     QStringList args = m_lockedKey;
     args << GetSessionCode();
     m_lockedKey.clear();
-    return m_proc && CallStoredFunction(m_proc, m_package, QStringLiteral("fn") + (m_lockEntity.isEmpty() ? m_entity : m_lockEntity) + QStringLiteral("Rls"), args);
+    TStoredCall call = m_calls.release ? TStoredCall(*m_calls.release, args) : TStoredCall(args);
+    return callEntity(call, "Rls", m_lockEntity.isEmpty() ? m_entity : m_lockEntity);
 }
 
 // --- modes -------------------------------------------------------------------------------------
@@ -583,18 +613,18 @@ bool TFormTable::Conferma()
     if (!m_proc)
         return false;
     if (m_mode == ModeInserimento) {
-        QStringList args = InsArgs();
+        TStoredCall call = InsCall();
         // A refused insert keeps what was typed and the mode.
-        if (!CallStoredIns(*m_proc, m_package, m_entity, args))
+        if (!callEntity(call, "Ins", m_entity))
             return false;
         SetMode(ModeRicerca);
         RefreshKeepingPosition(m_dataSet);
-        AfterInsert(args);
+        AfterInsert(call.args());
         LoadRecord();
         return true;
     }
-    QStringList args = UpdArgs();
-    if (!CallStoredUpd(*m_proc, m_package, m_entity, args))
+    TStoredCall call = UpdCall();
+    if (!callEntity(call, "Upd", m_entity))
         return false; // still "MODIFICA", still locked, the typed values stay
     m_lockedKey.clear(); // the update released it
     SetMode(ModeRicerca);
@@ -634,8 +664,8 @@ bool TFormTable::Cancella()
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
     const bool single = isSingleRecord();
-    QStringList args = DelArgs();
-    if (!CallStoredDel(*m_proc, m_package, m_entity, args))
+    TStoredCall call = DelCall();
+    if (!callEntity(call, "Del", m_entity))
         return false; // stays in "MODIFICA" with its lock
     m_lockedKey.clear(); // the delete released it
     if (single) {

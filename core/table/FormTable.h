@@ -10,6 +10,7 @@
 // whenever the form leaves that mode or closes, is never asked with an empty stamp, and only a row
 // this form locked is ever released.
 
+#include "core/data/StoredCall.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 
@@ -75,6 +76,20 @@ struct TTableField {
     QString direction = QStringLiteral("INOUT"); // of its look-up entry
 };
 
+// The five functions of a form's entity, from their declarations.
+struct TEntityCalls {
+    const sf::Declared* ins = nullptr;
+    const sf::Declared* upd = nullptr;
+    const sf::Declared* del = nullptr;
+    const sf::Declared* lock = nullptr;
+    const sf::Declared* release = nullptr;
+
+    template <class Ins, class Upd, class Del, class Lock, class Release> static TEntityCalls of()
+    {
+        return { &Ins::fn, &Upd::fn, &Del::fn, &Lock::fn, &Release::fn };
+    }
+};
+
 class TFormTable : public QDialog {
     Q_OBJECT
 public:
@@ -89,6 +104,8 @@ public:
 
     // --- what a concrete form declares
     void SetEntity(const QString& package, const QString& entity);
+    // The entity's five functions by their declarations (TEntityCalls::of<fn...Ins, ...>()).
+    void SetEntity(const TEntityCalls& calls) { m_calls = calls; }
     // Forms whose row is locked through another entity's RLkDph and Rls than the one that writes it.
     void SetLockEntity(const QString& entity) { m_lockEntity = entity; }
     // The data set behind the grid; the form does not own it.
@@ -168,6 +185,11 @@ protected:
     virtual QStringList InsArgs() const;
     virtual QStringList UpdArgs() const;
     virtual QStringList DelArgs() const;
+    // The writes as calls: the entity's functions with the arrays above, unless the form makes its own
+    // from a declaration (TStoredCall::of<fn...>({...})).
+    virtual TStoredCall InsCall() const;
+    virtual TStoredCall UpdCall() const;
+    virtual TStoredCall DelCall() const;
     // After a successful insert, with the arguments (the new key in the last output slot).
     virtual void AfterInsert(const QStringList& args);
     virtual void UpdateControls();
@@ -187,6 +209,7 @@ private:
     void buildUi();
     bool lockCurrent();
     bool releaseLock();
+    bool callEntity(TStoredCall& call, const char* suffix, const QString& entity);
     bool isSingleRecord();
     QString fieldText(const QString& column) const;
     void setControlText(QWidget* control, const QString& text);
@@ -200,6 +223,7 @@ private:
     QString m_package;
     QString m_entity;
     QString m_lockEntity;
+    TEntityCalls m_calls;
     TCVStoredProc* m_proc = nullptr;
     TDataSet* m_dataSet = nullptr;
     TDataSource* m_source = nullptr;

@@ -394,13 +394,20 @@ void upsertRights(SqlRunner& sql, const QString& table, const QString& ownerColu
 
 void registerRights()
 {
-    RegisterFunction(Security, QStringLiteral("fnVwCFMenuNodiPer"),
-        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
-            // a user may read the own rights (the report menu links list them)
-            requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1), true);
-            c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPER"));
-            return 1;
-        });
+    // the rights' own reading, over the print catalogue's when that registered first
+    const QString perUser = QStringLiteral("fnVwCFMenuNodiPer");
+    const std::vector<Param> perUserParams { In(QStringLiteral("IDRUTENTE"), ParamType::Integer),
+        SessionParam(), Out(QStringLiteral("NOMEVISTA")) };
+    const FunctionImpl readPerUser = [](CallContext& c) {
+        // a user may read the own rights (the report menu links list them)
+        requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1), true);
+        c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPER"));
+        return 1;
+    };
+    if (FindFunction(Security, perUser))
+        ReplaceFunction(Security, perUser, perUserParams, readPerUser);
+    else
+        RegisterFunction(Security, perUser, perUserParams, readPerUser);
     RegisterFunction(Security, QStringLiteral("fnVwCFMenuNodiProf"),
         { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
             requireAdmin(c);
@@ -565,11 +572,8 @@ void guardOptions()
         const StoredFunction* fn = FindFunction(Person, QString::fromLatin1(g.name));
         if (!fn)
             continue;
-        const FunctionImpl inner = fn->impl;
-        const LockUse lockUse = fn->lockUse;
-        const QString lockNote = fn->lockNote;
         const bool alwaysM = g.alwaysM;
-        StoredFunction& guarded = RegisterFunction(Person, fn->name, fn->params, [inner, alwaysM](CallContext& c) {
+        ExtendFunction(Person, fn->name, [alwaysM](CallContext& c, const FunctionImpl& inner) {
             const UserRow a = actor(c);
             if (a.type != QLatin1String("M")) {
                 if (alwaysM)
@@ -581,8 +585,6 @@ void guardOptions()
             }
             return inner(c);
         });
-        guarded.lockUse = lockUse;
-        guarded.lockNote = lockNote;
     }
 }
 

@@ -734,10 +734,11 @@ void DeclareFunctions() {
     // A typed IBAN: check digits (and, for Italy and San Marino, the CIN) as the standard gives them.
     RegisterFunction(pk, QStringLiteral("fnControllaIBAN"), {In(QStringLiteral("IBAN"))}, ControllaIban);
     RegisterFunction(pk, QStringLiteral("fnControllaPartitaIva"), {In(QStringLiteral("PARTIVA"))}, ControllaPartitaIva);
-    RegisterFunction(pk, QStringLiteral("fncfQuietanzantiDel"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NUMPAG"), ParamType::Integer),
-                      In(QStringLiteral("IDQUIET"), ParamType::Integer), SessionParam()},
-                     PayeeDelete)
+    ReplaceFunction(pk, QStringLiteral("fncfQuietanzantiDel"),
+        { In(QStringLiteral("IDCREDDEB"), ParamType::Integer),
+            In(QStringLiteral("NUMPAG"), ParamType::Integer),
+            In(QStringLiteral("IDQUIET"), ParamType::Integer), SessionParam() },
+        PayeeDelete)
         .underHeldLock(kSubjectLock);
 
     const Param kind = In(QStringLiteral("TIPO"));
@@ -769,11 +770,11 @@ void DeclareFunctions() {
     std::vector<Param> nIns = NationParams();
     nIns.push_back(SessionParam());
     nIns.push_back(Out(QStringLiteral("CHIAVE")));
-    RegisterFunction(pk, QStringLiteral("fnCPNazioneIns"), nIns, NationInsert);
+    ReplaceFunction(pk, QStringLiteral("fnCPNazioneIns"), nIns, NationInsert);
     std::vector<Param> nUpd = {In(QStringLiteral("IDRNAZIONE"), ParamType::Integer)};
     for (const Param& p : NationParams()) nUpd.push_back(p);
     nUpd.push_back(SessionParam());
-    RegisterFunction(pk, QStringLiteral("fnCPNazioneUpd"), nUpd, NationUpdate).underHeldLock();
+    ReplaceFunction(pk, QStringLiteral("fnCPNazioneUpd"), nUpd, NationUpdate).underHeldLock();
 }
 
 } // namespace corvan::db::creditors

@@ -396,10 +396,11 @@ QString conditionedInsertSql(
 }
 } // namespace
 
-Entity::Entity(const QString& package, const QString& name, const Table& table)
+Entity::Entity(const QString& package, const QString& name, const Table& table, std::source_location where)
     : m_package(package)
     , m_name(name)
     , m_table(table)
+    , m_where(where)
 {
     if (table.primaryKeyColumns().isEmpty())
         throw DbError(QStringLiteral("L'entità %1 richiede la chiave primaria di %2").arg(name, table.name()));
@@ -499,6 +500,11 @@ void Entity::registerFunctions()
     const Table& t = m_table;
     const QStringList keys = keyColumns();
     const QString fn = QStringLiteral("fn") + m_name;
+    // each from the entity's declaration: a builder's call registers them again in their place
+    auto registerOne
+        = [this](const QString& name, std::vector<Param> ps, FunctionImpl impl) -> StoredFunction& {
+        return RegisterFunction(m_package, name, std::move(ps), std::move(impl), m_where);
+    };
     std::vector<Param> keyParams;
     for (const QString& k : keys)
         keyParams.push_back(In(k, paramTypeOf(*t.find(k))));
@@ -600,7 +606,7 @@ void Entity::registerFunctions()
         ps.push_back(SessionParam());
         ps.push_back(Out(QStringLiteral("CHIAVE")));
         const bool conditionable = generated && keys.size() == 1 && checks.empty();
-        StoredFunction& f = RegisterFunction(m_package, fn + QStringLiteral("Ins"), ps, [=](CallContext& c) {
+        StoredFunction& f = registerOne(fn + QStringLiteral("Ins"), ps, [=](CallContext& c) {
             QVariantHash vals = readValues(c, cols);
             // the whole call in one exchange: the checks made by the INSERT itself
             if (const QString seq
@@ -653,7 +659,7 @@ void Entity::registerFunctions()
         for (const Param& p : valueParams(cols))
             ps.push_back(p);
         ps.push_back(SessionParam());
-        StoredFunction& f = RegisterFunction(m_package, fn + QStringLiteral("Upd"), ps, [=](CallContext& c) {
+        StoredFunction& f = registerOne(fn + QStringLiteral("Upd"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
             checkLock(c, keyValues, QStringLiteral("Il record da modificare %1 non esiste più"));
             const QString lockKey = LockKey(keyValues);
@@ -679,7 +685,7 @@ void Entity::registerFunctions()
     {
         std::vector<Param> ps = keyParams;
         ps.push_back(SessionParam());
-        StoredFunction& f = RegisterFunction(m_package, fn + QStringLiteral("Del"), ps, [=](CallContext& c) {
+        StoredFunction& f = registerOne(fn + QStringLiteral("Del"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
             checkLock(c, keyValues, QStringLiteral("Il record da cancellare %1 non esiste più"));
             const QString lockKey = LockKey(keyValues);
@@ -700,7 +706,7 @@ void Entity::registerFunctions()
         ps.push_back(SessionParam());
         ps.push_back(In(QStringLiteral("TMSLOCK")));
         ps.push_back(Out(QStringLiteral("TMSLOCKATTUALE")));
-        RegisterFunction(m_package, fn + QStringLiteral("RLkDph"), ps, [=](CallContext& c) {
+        registerOne(fn + QStringLiteral("RLkDph"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
             const SqlRunner::Pending row = askRow(c, keyValues);
             const LockCheck locks(c.sql(), table->name(), LockKey(keyValues));
@@ -722,14 +728,15 @@ void Entity::registerFunctions()
     {
         std::vector<Param> ps = keyParams;
         ps.push_back(SessionParam());
-        RegisterFunction(m_package, fn + QStringLiteral("Rls"), ps, [=](CallContext& c) {
+        registerOne(fn + QStringLiteral("Rls"), ps, [=](CallContext& c) {
             ReleaseLock(c.sql(), table->name(), LockKey(c.values(keys)), c.sessionCode());
             return 1;
         });
     }
 }
 
-Entity& Module::entity(const QString& package, const QString& entityName, const QString& table)
+Entity& Module::entity(
+    const QString& package, const QString& entityName, const QString& table, std::source_location where)
 {
     const Table* t = nullptr;
     for (const Table& candidate : tables())
@@ -737,7 +744,7 @@ Entity& Module::entity(const QString& package, const QString& entityName, const 
             t = &candidate;
     if (!t)
         throw DbError(QStringLiteral("Tabella %1 non dichiarata nel modulo %2").arg(table, name()));
-    entityList().emplace_back(package, entityName, *t);
+    entityList().emplace_back(package, entityName, *t, where);
     Entity& e = entityList().back();
     m_entities.push_back(&e);
     e.registerFunctions();

@@ -60,7 +60,8 @@ using EntityCheck = std::function<void(EntityWrite&)>;
 
 class Entity {
 public:
-    Entity(const QString& package, const QString& name, const Table& table);
+    Entity(const QString& package, const QString& name, const Table& table,
+        std::source_location where = std::source_location::current());
 
     // The last key column takes its value from the sequence named after the table.
     Entity& generatedKey();
@@ -94,6 +95,7 @@ private:
     std::vector<EntityCheck> m_checks;
     QString m_guard;       // the master table whose lock guards Upd and Del
     QString m_withoutLock; // why Upd and Del take no lock
+    std::source_location m_where; // the declaration, where its functions are registered
 };
 
 const Entity* FindEntity(const QString& package, const QString& name);

@@ -65,20 +65,116 @@ StoredFunction& StoredFunction::withoutLock(const QString& why)
     return *this;
 }
 
+namespace
+{
+QString placeOf(const std::source_location& where)
+{
+    QString file = QString::fromUtf8(where.file_name());
+    // the path inside the checkout
+    for (const char* root : { "/database/", "/core/", "/testing/", "/bench/" })
+        if (const qsizetype at = file.lastIndexOf(QLatin1String(root)); at >= 0) {
+            file = file.mid(at + 1);
+            break;
+        }
+    return file + QLatin1Char(':') + QString::number(where.line());
+}
+
+StoredFunction* registered(Registry& r, const QString& package, const QString& name, const char* what)
+{
+    StoredFunction* existing = r.byName.value(keyOf(package, name));
+    if (!existing)
+        throw DbError(QStringLiteral("%1 di %2.%3, che non è registrata")
+                          .arg(QString::fromLatin1(what), package, name));
+    return existing;
+}
+} // namespace
+
 StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
-    FunctionImpl impl)
+    FunctionImpl impl, std::source_location where)
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     const QString key = keyOf(package, name);
-    StoredFunction fn { package, name, std::move(params), std::move(impl) };
+    StoredFunction fn;
+    fn.package = package;
+    fn.name = name;
+    fn.params = std::move(params);
+    fn.impl = std::move(impl);
+    fn.registeredAt = placeOf(where);
     if (StoredFunction* existing = r.byName.value(key)) {
+        if (existing->registeredAt != fn.registeredAt)
+            throw DbError(QStringLiteral("La funzione %1.%2 è registrata due volte: in %3 e in %4")
+                              .arg(package, name, existing->registeredAt, fn.registeredAt));
         *existing = std::move(fn);
         return *existing;
     }
     r.functions.push_back(std::move(fn));
     r.byName.insert(key, &r.functions.back());
     return r.functions.back();
+}
+
+StoredFunction& ReplaceFunction(const QString& package, const QString& name, std::vector<Param> params,
+    FunctionImpl impl, std::source_location where)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    StoredFunction* existing = registered(r, package, name, "Sostituzione");
+    StoredFunction fn;
+    fn.package = existing->package;
+    fn.name = existing->name;
+    fn.params = std::move(params);
+    fn.impl = std::move(impl);
+    fn.registeredAt = existing->registeredAt;
+    fn.changedAt = existing->changedAt;
+    fn.changedAt << placeOf(where);
+    *existing = std::move(fn);
+    return *existing;
+}
+
+StoredFunction& ReplaceFunction(const StoredFunction& saved, std::source_location where)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    StoredFunction* existing = registered(r, saved.package, saved.name, "Ripristino");
+    StoredFunction fn = saved;
+    fn.changedAt << placeOf(where);
+    *existing = std::move(fn);
+    return *existing;
+}
+
+StoredFunction& ExtendFunction(
+    const QString& package, const QString& name, FunctionWrapper wrapper, std::source_location where)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    StoredFunction* existing = registered(r, package, name, "Estensione");
+    existing->impl = [inner = std::move(existing->impl), wrapper = std::move(wrapper)](
+                         CallContext& c) { return wrapper(c, inner); };
+    existing->changedAt << placeOf(where);
+    return *existing;
+}
+
+void CheckDeclaredParams(const QString& package, const QString& name, const std::vector<Param>& declared)
+{
+    const StoredFunction* fn = nullptr;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        fn = registered(r, package, name, "Verifica della dichiarazione");
+    }
+    static const char* const typeNames[] = { "Text", "Integer", "Amount", "Date", "Flag", "Rate", "Session" };
+    auto text = [](const std::vector<Param>& ps) {
+        QStringList parts;
+        for (const Param& p : ps)
+            parts << QStringLiteral("%1%2 %3").arg(
+                p.dir == ParamDir::Out ? QStringLiteral("OUT ") : QString(), p.name,
+                QLatin1String(typeNames[int(p.type)]));
+        return parts.join(QStringLiteral(", "));
+    };
+    const QString have = text(fn->params), want = text(declared);
+    if (have != want)
+        throw DbError(QStringLiteral("I parametri di %1.%2 (%3) non sono quelli dichiarati (%4)")
+                          .arg(package, name, have, want));
 }
 
 const StoredFunction* FindFunction(const QString& package, const QString& name)

@@ -19,8 +19,9 @@
 // Inputs arrive as text and are converted to their declared types before the function runs; a text
 // that does not convert is refused with an Italian diagnostic and the function is not called.
 
-#include "values/Amount.h"
+#include "database/engine/Declare.h"
 #include "database/engine/Sql.h"
+#include "values/Amount.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -28,21 +29,10 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <vector>
 
 namespace corvan::db {
-
-enum class ParamType {
-    Text,
-    Integer, // "12"
-    Amount,  // "1234,56" -> integer cents
-    Date,    // "31/12/2024" -> "2024-12-31"
-    Flag,    // one character
-    Rate,    // "22,5" -> up to four decimals
-    Session, // the session code: checked to be an open session of this schema
-};
-
-enum class ParamDir { In, Out };
 
 struct Param {
     QString name; // upper case
@@ -77,6 +67,9 @@ struct StoredFunction {
     // A table the function inserts into: on PostgreSQL the session's check keeps the whole table's
     // lock from being taken until the call ends (HoldAgainstWholeTableLock), a statement fewer.
     QString insertsInto;
+    // "file:line" of the registration, and of what replaced or wrapped it since.
+    QString registeredAt;
+    QStringList changedAt;
 
     // Declarations of the lock use; return the function for chaining.
     StoredFunction& underHeldLock(const QString& note = QString());
@@ -106,9 +99,24 @@ public:
     using DbError::DbError;
 };
 
-// Registers a function; a second registration of the same package and name replaces the first.
+// Registers a function. A second registration of the same package and name from another place is
+// refused (DbError naming both places): what replaces or wraps one on purpose says so with
+// ReplaceFunction or ExtendFunction. The same place registering again (an entity re-declared by its
+// builder, a registration run twice) replaces its own.
 StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
-    FunctionImpl impl);
+    FunctionImpl impl, std::source_location where = std::source_location::current());
+// Replaces a registered function (DbError when there is none): parameters, implementation and lock
+// use are the new ones.
+StoredFunction& ReplaceFunction(const QString& package, const QString& name, std::vector<Param> params,
+    FunctionImpl impl, std::source_location where = std::source_location::current());
+// Puts a function back as it was saved (a test's stub undone).
+StoredFunction& ReplaceFunction(
+    const StoredFunction& saved, std::source_location where = std::source_location::current());
+// Wraps a registered function (DbError when there is none): the wrapper runs in its place and calls
+// `inner` for the function as it was; parameters and lock use stay.
+using FunctionWrapper = std::function<int(CallContext&, const FunctionImpl& inner)>;
+StoredFunction& ExtendFunction(const QString& package, const QString& name, FunctionWrapper wrapper,
+    std::source_location where = std::source_location::current());
 const StoredFunction* FindFunction(const QString& package, const QString& name);
 // "PACKAGE.FUNCTION"
 const StoredFunction* FindFunction(const QString& qualifiedName);
@@ -243,5 +251,64 @@ bool IsValidTextValue(const QString& text);
 // Refusal with the Italian diagnostic ("Importo non valido per IMPORTO: 'abc'"), and so does an amount
 // beyond the limit (CheckAmountLimit).
 QVariant ConvertInput(const Param& p, const QString& text);
+
+// ---- registration from a declaration (Declare.h)
+
+// The parameter list a declaration gives, as the engine takes it.
+template <class Fn> std::vector<Param> ParamsOf()
+{
+    static_assert(sf::detail::checked<Fn>());
+    std::vector<Param> ps;
+    std::apply(
+        [&](const auto&... p) {
+            (
+                [&](const auto& param) {
+                    using P = std::remove_cvref_t<decltype(param)>;
+                    if constexpr (sf::detail::IsIn<P>::value)
+                        ps.push_back(In(QString::fromLatin1(param.name), P::Member::type));
+                    else if constexpr (sf::detail::IsOut<P>::value)
+                        ps.push_back(Out(QString::fromLatin1(param.name), P::Member::type));
+                    else
+                        ps.push_back(SessionParam(QString::fromLatin1(param.name)));
+                }(p),
+                ...);
+        },
+        Fn::params);
+    return ps;
+}
+
+template <class Fn>
+StoredFunction& Register(FunctionImpl impl, std::source_location where = std::source_location::current())
+{
+    return RegisterFunction(
+        Fn::fn.packageName(), Fn::fn.functionName(), ParamsOf<Fn>(), std::move(impl), where);
+}
+
+template <class Fn>
+StoredFunction& Replace(FunctionImpl impl, std::source_location where = std::source_location::current())
+{
+    return ReplaceFunction(
+        Fn::fn.packageName(), Fn::fn.functionName(), ParamsOf<Fn>(), std::move(impl), where);
+}
+
+// Wraps the function registered for the declaration, whose parameters must be the declared ones.
+template <class Fn>
+StoredFunction& Extend(FunctionWrapper wrapper, std::source_location where = std::source_location::current());
+
+// Refuses (DbError) a registered function whose parameters are not those of its declaration: the
+// check of a function the engine registers itself (an entity's generic ones) against the
+// declaration the forms compile against.
+void CheckDeclaredParams(const QString& package, const QString& name, const std::vector<Param>& declared);
+
+template <class... Fn> void CheckDeclared()
+{
+    (CheckDeclaredParams(Fn::fn.packageName(), Fn::fn.functionName(), ParamsOf<Fn>()), ...);
+}
+
+template <class Fn> StoredFunction& Extend(FunctionWrapper wrapper, std::source_location where)
+{
+    CheckDeclared<Fn>();
+    return ExtendFunction(Fn::fn.packageName(), Fn::fn.functionName(), std::move(wrapper), where);
+}
 
 } // namespace corvan::db

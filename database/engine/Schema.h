@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -172,7 +173,9 @@ public:
     // creation and by every upgrade, after the steps; `rows` adds only what is missing.
     Module& baseRows(std::function<void(SqlRunner&)> rows);
     // Declares an entity on one of this module's tables (database/engine/Entity.h).
-    Entity& entity(const QString& package, const QString& entityName, const QString& table);
+    // `where` names the entity's declaration when two register the same function.
+    Entity& entity(const QString& package, const QString& entityName, const QString& table,
+        std::source_location where = std::source_location::current());
 
     QString name() const { return m_name; }
     int version() const { return m_version; }

@@ -155,12 +155,13 @@ void RegisterCommitmentHeaderFunctions()
         c.setOutput(S("DATA"), FormatDate(QDate::currentDate()));
         return 1;
     });
-    RegisterFunction(kImp, S("fnCfImpegniIns"),
-                     {In(S("ESER"), ParamType::Integer), In(S("NUMIMP"), ParamType::Integer), In(S("DTAIMP"), ParamType::Date),
-                      In(S("IDATTO"), ParamType::Integer), In(S("OGGETTO")), In(S("CODCDR"), ParamType::Integer),
-                      In(S("IDCAPITOLO"), ParamType::Integer), In(S("IDDESTUSO"), ParamType::Integer), In(S("IMPORTO"), ParamType::Amount),
-                      In(S("CODGEST")), SessionParam(), Out(S("IDIMPNUOVO")), Out(S("NUMIMPNUOVO"))},
-                     InsertCommitment);
+    ReplaceFunction(kImp, S("fnCfImpegniIns"),
+        { In(S("ESER"), ParamType::Integer), In(S("NUMIMP"), ParamType::Integer),
+            In(S("DTAIMP"), ParamType::Date), In(S("IDATTO"), ParamType::Integer), In(S("OGGETTO")),
+            In(S("CODCDR"), ParamType::Integer), In(S("IDCAPITOLO"), ParamType::Integer),
+            In(S("IDDESTUSO"), ParamType::Integer), In(S("IMPORTO"), ParamType::Amount), In(S("CODGEST")),
+            SessionParam(), Out(S("IDIMPNUOVO")), Out(S("NUMIMPNUOVO")) },
+        InsertCommitment);
 }
 
 } // namespace corvan::db

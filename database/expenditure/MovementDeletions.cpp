@@ -283,9 +283,13 @@ void RegisterMovementDeletions()
     // FLAPP: the side, always "S" from the expenditure form
     const Param side = In(S("FLAPP"), ParamType::Flag);
 
-    RegisterFunction(kImp, S("fnCfImpegniDel"), {IdParam(S("IDIMP")), SessionParam()}, DeleteCommitment).underHeldLock();
-    RegisterFunction(kLiq, S("fnCfLiquidazioniDel"), {IdParam(S("IDLIQ")), SessionParam()}, DeleteLiquidation).underHeldLock();
-    RegisterFunction(kMand, S("fnCFMandatiDel"), {IdParam(S("IDMAND")), SessionParam()}, DeletePaymentOrder).underHeldLock();
+    ReplaceFunction(kImp, S("fnCfImpegniDel"), { IdParam(S("IDIMP")), SessionParam() }, DeleteCommitment)
+        .underHeldLock();
+    ReplaceFunction(
+        kLiq, S("fnCfLiquidazioniDel"), { IdParam(S("IDLIQ")), SessionParam() }, DeleteLiquidation)
+        .underHeldLock();
+    ReplaceFunction(kMand, S("fnCFMandatiDel"), { IdParam(S("IDMAND")), SessionParam() }, DeletePaymentOrder)
+        .underHeldLock();
 
     RegisterFunction(kImp, S("fnCfDettImpDel"), {IdParam(S("IDIMP")), IdParam(S("NUMDETTIMP")), SessionParam(), side}, DeleteCommitmentDetail)
         .underHeldLock(held);

@@ -231,20 +231,23 @@ void RegisterMovementLockFunctions()
     const QString kImp = S("pkGestSpeseImp"), kLiq = S("pkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
     const auto id = [](const char* name) { return In(S(name), ParamType::Integer); };
 
-    RegisterFunction(kImp, S("fnCFImpCFLiqCfMandRlkDph"), {id("IDIMP"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
-                     [](CallContext& c) { return LockChain(c, Kind::Commitment); });
-    RegisterFunction(kImp, S("fnCfImpCfLiqCfMandRls"), {id("IDIMP"), SessionParam()},
-                     [](CallContext& c) { return ReleaseChain(c, Kind::Commitment); });
+    ReplaceFunction(kImp, S("fnCFImpCFLiqCfMandRlkDph"),
+        { id("IDIMP"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE")) },
+        [](CallContext& c) { return LockChain(c, Kind::Commitment); });
+    ReplaceFunction(kImp, S("fnCfImpCfLiqCfMandRls"), { id("IDIMP"), SessionParam() },
+        [](CallContext& c) { return ReleaseChain(c, Kind::Commitment); });
     RegisterFunction(kLiq, S("fnCFLiqCFImpCFMandRLkDph"), {id("IDLIQ"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
                      [](CallContext& c) { return LockChain(c, Kind::Liquidation); });
     RegisterFunction(kLiq, S("fnCFLiqCFImpCFMandRls"), {id("IDLIQ"), SessionParam()},
                      [](CallContext& c) { return ReleaseChain(c, Kind::Liquidation); });
     // FLAPP: the side of the order, always "S" from the expenditure form
-    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpRLkDph"),
-                     {id("IDMAND"), SessionParam(), In(S("TMSLOCK")), In(S("FLAPP"), ParamType::Flag), Out(S("TMSLOCKATTUALE"))},
-                     [](CallContext& c) { return LockChain(c, Kind::PaymentOrder); });
-    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpRls"), {id("IDMAND"), SessionParam(), In(S("FLAPP"), ParamType::Flag)},
-                     [](CallContext& c) { return ReleaseChain(c, Kind::PaymentOrder); });
+    ReplaceFunction(kMand, S("fnCFMandCFLiqCFImpRLkDph"),
+        { id("IDMAND"), SessionParam(), In(S("TMSLOCK")), In(S("FLAPP"), ParamType::Flag),
+            Out(S("TMSLOCKATTUALE")) },
+        [](CallContext& c) { return LockChain(c, Kind::PaymentOrder); });
+    ReplaceFunction(kMand, S("fnCFMandCFLiqCFImpRls"),
+        { id("IDMAND"), SessionParam(), In(S("FLAPP"), ParamType::Flag) },
+        [](CallContext& c) { return ReleaseChain(c, Kind::PaymentOrder); });
 
     RegisterFunction(kMand, S("fnCFMandCFLiqCFImpUEBRLkDph"),
                      {id("IDMAND"), SessionParam(), Out(S("TMSLOCKATTUALE")), Out(S("TMSLOCKUEB"))},

@@ -206,12 +206,14 @@ void RegisterPurchaseOrderFunctions()
 {
     const auto id = [](const char* name) { return In(S(name), ParamType::Integer); };
     RegisterFunction(kPackage, S("fnCMOrdiniNextVal"), {id("IDIMP"), id("NUMDETTIMP"), SessionParam(), Out(S("IDORDINE"))}, NextOrder);
-    RegisterFunction(kPackage, S("fnCMOrdiniUpd"),
-                     {id("IDORDINE"), In(S("DTAORDINE"), ParamType::Date), In(S("DESORDINE")), In(S("IMPTOTORD"), ParamType::Amount),
-                      In(S("FLEVASO"), ParamType::Flag), id("IDFATT"), SessionParam()},
-                     UpdateOrder)
+    ReplaceFunction(kPackage, S("fnCMOrdiniUpd"),
+        { id("IDORDINE"), In(S("DTAORDINE"), ParamType::Date), In(S("DESORDINE")),
+            In(S("IMPTOTORD"), ParamType::Amount), In(S("FLEVASO"), ParamType::Flag), id("IDFATT"),
+            SessionParam() },
+        UpdateOrder)
         .underHeldLock();
-    RegisterFunction(kPackage, S("fnCMOrdiniDel"), {id("IDORDINE"), SessionParam()}, DeleteOrder).underHeldLock();
+    ReplaceFunction(kPackage, S("fnCMOrdiniDel"), { id("IDORDINE"), SessionParam() }, DeleteOrder)
+        .underHeldLock();
     RegisterFunction(kPackage, S("fnCMDettOrdiniIns"),
                      {id("IDORDINE"), In(S("DESDETTORD")), id("QTADETTORD"), In(S("IMPUNITA"), ParamType::Amount),
                       In(S("IMPDETTORD"), ParamType::Amount), SessionParam(), Out(S("NUMDETTORD"))},

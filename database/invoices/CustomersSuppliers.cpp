@@ -405,8 +405,8 @@ void RegisterCustomersSuppliersFunctions()
     upd.push_back(Out(S("ALTRO")));
     // Del, RLkDph and Rls of a row by ESER and PRG; its Ins and Upd are the ones below
     m.entity(pk, S("CTELECLIFORN"), S("CTELECLIFORN"));
-    RegisterFunction(pk, S("fnCTELECLIFORNIns"), ins, InsertDocument);
-    RegisterFunction(pk, S("fnCTELECLIFORNUpd"), upd, UpdateDocument).underHeldLock();
+    ReplaceFunction(pk, S("fnCTELECLIFORNIns"), ins, InsertDocument);
+    ReplaceFunction(pk, S("fnCTELECLIFORNUpd"), upd, UpdateDocument).underHeldLock();
 
     const char* staging = "righe di CTTRACCIATI della sessione";
     RegisterFunction(pk, S("fnGeneraEleCliForn"), {In(S("ESER"), ParamType::Integer), SessionParam(), Out(S("NUMRIGHE"))}, GenerateList)

@@ -6,6 +6,7 @@
 // A takings row keeps its taxable part and tax, split from the gross at its rate when written.
 
 #include "database/invoices/DailyTakings.h"
+#include "database/invoices/DailyTakingsCalls.h"
 #include "database/invoices/VatPeriods.h"
 
 #include "database/engine/ColumnList.h"
@@ -22,7 +23,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kPk = "pkIvaTabBase";
 constexpr int kSlots = 10;
 
 // The day names as the work rows carry them (the form colours "sabato" and "domenica").
@@ -210,25 +210,11 @@ void DeclareDailyTakings(Module& m)
 
 void RegisterDailyTakingsFunctions()
 {
-    const QString pk = S(kPk);
-    const Param section = In(S("IDSEZIVA"), ParamType::Integer);
-    RegisterFunction(pk, S("fnCICorrisPerAliqIns"),
-                     {section, In(S("MESE"), ParamType::Integer), In(S("ANNO"), ParamType::Integer), SessionParam()}, FillMonth)
-        .withoutLock(S("righe di lavoro della sessione"));
-    RegisterFunction(pk, S("fnCICorrisPerAliqDel"), {section, SessionParam()}, DeleteWorkRows)
-        .withoutLock(S("righe di lavoro della sessione"));
-    const std::vector<Param> values{In(S("NUMCORR")), In(S("DTACORR"), ParamType::Date), In(S("DESCORR")), In(S("IMPLORDO"), ParamType::Amount)};
-    std::vector<Param> ins{section, In(S("IDALIQ"), ParamType::Integer)};
-    ins.insert(ins.end(), values.begin(), values.end());
-    ins.push_back(SessionParam());
-    ins.push_back(In(S("IDCORRISPCORR"), ParamType::Integer));
-    RegisterFunction(pk, S("fnCICorrispIns"), ins, InsertTakings).underHeldLock(S("il blocco del sezionale"));
-    std::vector<Param> upd{In(S("IDCORRISP"), ParamType::Integer), section};
-    upd.insert(upd.end(), values.begin(), values.end());
-    upd.push_back(SessionParam());
-    RegisterFunction(pk, S("fnCICorrispUpd"), upd, UpdateTakings).underHeldLock(S("il blocco del sezionale"));
-    RegisterFunction(pk, S("fnCICorrispDel"), {In(S("IDCORRISP"), ParamType::Integer), section, SessionParam()}, DeleteTakings)
-        .underHeldLock(S("il blocco del sezionale"));
+    Register<sf::fnCICorrisPerAliqIns>(FillMonth).withoutLock(S("righe di lavoro della sessione"));
+    Register<sf::fnCICorrisPerAliqDel>(DeleteWorkRows).withoutLock(S("righe di lavoro della sessione"));
+    Register<sf::fnCICorrispIns>(InsertTakings).underHeldLock(S("il blocco del sezionale"));
+    Register<sf::fnCICorrispUpd>(UpdateTakings).underHeldLock(S("il blocco del sezionale"));
+    Register<sf::fnCICorrispDel>(DeleteTakings).underHeldLock(S("il blocco del sezionale"));
 }
 
 } // namespace corvan::db

@@ -10,6 +10,7 @@
 
 #include "database/invoices/InvoiceSchema.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/VatTableCalls.h"
 
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
@@ -23,8 +24,6 @@ namespace corvan::db {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-const char* kPk = "pkIvaTabBase";
 
 } // namespace
 
@@ -422,50 +421,27 @@ int DisallowRate(CallContext& c)
 
 void RegisterVatTableFunctions()
 {
-    const QString pk = S(kPk);
     Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
     // The generic update, deletion, lock and release; the insert gives no key back.
-    m.entity(pk, S("CIAliquote"), S("CIALIQUOTE")).upd(kRateValues).check(CheckRate);
-    std::vector<Param> ins{In(S("IDALIQ"), ParamType::Integer)};
-    for (const Param& p : FindFunction(pk, S("fnCIAliquoteUpd"))->params)
-        if (p.name != QLatin1String("IDALIQ"))
-            ins.push_back(p);
-    RegisterFunction(pk, S("fnCIAliquoteIns"), ins, InsertRate);
+    m.entity(S(pk::PkIvaTabBase.name), S("CIAliquote"), S("CIALIQUOTE")).upd(kRateValues).check(CheckRate);
+    CheckDeclared<sf::fnCIAliquoteUpd, sf::fnCIAliquoteDel, sf::fnCIAliquoteRLkDph, sf::fnCIAliquoteRls>();
+    Replace<sf::fnCIAliquoteIns>(InsertRate);
 
-    const Param section = In(S("IDSEZIVA"), ParamType::Integer);
-    const Param year = In(S("ESER"), ParamType::Integer);
     const char* noLock = "il prorata si scrive dal dialogo del sezionale senza blocco proprio; un sezionale bloccato da altri è rifiutato";
-    RegisterFunction(pk, S("fnCIProrataInsUpd"), {section, year, In(S("PERCENT"), ParamType::Rate), SessionParam()}, WriteProrata)
-        .withoutLock(S(noLock));
-    RegisterFunction(pk, S("fnCIProrataDel"), {section, year, SessionParam()}, DeleteProrata).withoutLock(S(noLock));
+    Register<sf::fnCIProrataInsUpd>(WriteProrata).withoutLock(S(noLock));
+    Register<sf::fnCIProrataDel>(DeleteProrata).withoutLock(S(noLock));
 
-    const Param page = In(S("PAGINA"), ParamType::Integer);
-    const Param reg = In(S("IDREGIVA"), ParamType::Integer);
-    const auto text = [](const char* name) { return In(S(name)); };
-    const auto flag = [](const char* name) { return In(S(name), ParamType::Flag); };
-    const Param number = In(S("NUMREG"), ParamType::Integer);
-    const Param selfInvoice = In(S("IDSEZIVAAUTOF"), ParamType::Integer);
-    RegisterFunction(pk, S("fnSezIvaRegIvaIns"),
-                     {page, reg, flag("FLRILIVA"), text("DESSEZ"), text("CODAERARIA"), flag("FLACQVEN"), number, text("DESREG"),
-                      flag("FLPERIODO"), selfInvoice, SessionParam()},
-                     InsertRegisterOrSection);
-    RegisterFunction(pk, S("fnSezIvaRegIvaUpd"),
-                     {page, section, flag("FLRILIVA"), text("DESSEZ"), text("CODAERARIA"), reg, flag("FLACQVEN"), number, text("DESREG"),
-                      flag("FLPERIODO"), selfInvoice, SessionParam()},
-                     UpdateRegisterOrSection)
-        .underHeldLock();
-    RegisterFunction(pk, S("fnSezIvaRegIvaDel"), {page, section, reg, SessionParam()}, DeleteRegisterOrSection).underHeldLock();
-    RegisterFunction(pk, S("fnSezIvaRegIvaRlkDph"), {page, section, reg, SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
-                     LockRegisterOrSection);
-    RegisterFunction(pk, S("fnSezIvaRegIvaRls"), {page, section, reg, SessionParam()}, ReleaseRegisterOrSection);
+    Register<sf::fnSezIvaRegIvaIns>(InsertRegisterOrSection);
+    Register<sf::fnSezIvaRegIvaUpd>(UpdateRegisterOrSection).underHeldLock();
+    Register<sf::fnSezIvaRegIvaDel>(DeleteRegisterOrSection).underHeldLock();
+    Register<sf::fnSezIvaRegIvaRlkDph>(LockRegisterOrSection);
+    Register<sf::fnSezIvaRegIvaRls>(ReleaseRegisterOrSection);
 
-    const Param centre = In(S("NUMCDR"), ParamType::Integer);
     const char* centreNoLock = "i centri si cambiano dal sezionale in modifica; un sezionale bloccato da altri è rifiutato";
-    RegisterFunction(pk, S("fnCFSezIvaCDRIns"), {section, centre, SessionParam()}, AddCentre);
-    RegisterFunction(pk, S("fnCFSezIvaCDRDel"), {section, centre, SessionParam()}, RemoveCentre).withoutLock(S(centreNoLock));
-    const Param rate = In(S("IDALIQ"), ParamType::Integer);
-    RegisterFunction(pk, S("fnCISezIvaAliqIns"), {section, rate, SessionParam()}, AllowRate);
-    RegisterFunction(pk, S("fnCISezIvaAliqDel"), {section, rate, SessionParam()}, DisallowRate).underHeldLock(S("il blocco dell'aliquota"));
+    Register<sf::fnCFSezIvaCDRIns>(AddCentre);
+    Register<sf::fnCFSezIvaCDRDel>(RemoveCentre).withoutLock(S(centreNoLock));
+    Register<sf::fnCISezIvaAliqIns>(AllowRate);
+    Register<sf::fnCISezIvaAliqDel>(DisallowRate).underHeldLock(S("il blocco dell'aliquota"));
 }
 
 } // namespace corvan::db

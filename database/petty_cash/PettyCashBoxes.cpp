@@ -212,7 +212,8 @@ void RegisterBoxFunctions(Module& m)
 
     m.entity(S("PkGestServ"), S("ECCausali"), S("ECCAUSALI")).check(CheckReason);
     // the form sends no slot for the new key: it typed it
-    RegisterFunction(S("PkGestServ"), S("fnECCausaliIns"), { In(S("APP")), In(S("CODCAUSALE"), ParamType::Integer), In(S("DESCAUSALE")), SessionParam() },
+    ReplaceFunction(S("PkGestServ"), S("fnECCausaliIns"),
+        { In(S("APP")), In(S("CODCAUSALE"), ParamType::Integer), In(S("DESCAUSALE")), SessionParam() },
         [](CallContext& c) {
             const Table& t = *FindTable(S("ECCAUSALI"));
             EntityWrite w(c, t, EntityOp::Insert,

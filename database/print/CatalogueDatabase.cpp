@@ -152,18 +152,20 @@ void RegisterCatalogueDatabase()
             })
             .withoutLock(S("la finestra delle definizioni del catalogo non blocca i report"));
 
-        RegisterFunction(S("pkContSecurity"), S("fnVwCFMenuNodiPer"),
-            { In(S("IDRUTENTE"), ParamType::Integer), SessionParam(), Out(S("NOMEVISTA")) },
-            [](CallContext& c) {
-                const auto user = c.integer(S("IDRUTENTE"));
-                if (!user)
-                    return c.fail(S("dato mancante Utente"));
-                // The id is a converted integer: written into the view as a number, nothing else.
-                const QString view = c.createSessionView(S("VWCFMENUNODIPER"),
-                    S("SELECT * FROM VWCFMENUNODIPER WHERE IDRUTENTE = %1").arg(*user));
-                c.setOutput(S("NOMEVISTA"), view);
-                return 1;
-            });
+        // the administration's reading, when registered first, stays
+        if (!FindFunction(S("pkContSecurity"), S("fnVwCFMenuNodiPer")))
+            RegisterFunction(S("pkContSecurity"), S("fnVwCFMenuNodiPer"),
+                { In(S("IDRUTENTE"), ParamType::Integer), SessionParam(), Out(S("NOMEVISTA")) },
+                [](CallContext& c) {
+                    const auto user = c.integer(S("IDRUTENTE"));
+                    if (!user)
+                        return c.fail(S("dato mancante Utente"));
+                    // The id is a converted integer: written into the view as a number, nothing else.
+                    const QString view = c.createSessionView(S("VWCFMENUNODIPER"),
+                        S("SELECT * FROM VWCFMENUNODIPER WHERE IDRUTENTE = %1").arg(*user));
+                    c.setOutput(S("NOMEVISTA"), view);
+                    return 1;
+                });
     });
 }
 

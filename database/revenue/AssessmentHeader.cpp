@@ -110,12 +110,13 @@ void RegisterAssessmentHeaderFunctions()
                          return 1;
                      });
     // NUMACC empty: the next number of the year
-    RegisterFunction(kAcc, S("fnCfAccertamentiIns"),
-                     {In(S("ESER"), ParamType::Integer), In(S("NUMACC"), ParamType::Integer), In(S("DTAACC"), ParamType::Date),
-                      In(S("IDATTO"), ParamType::Integer), In(S("OGGETTO")), In(S("CODCDR"), ParamType::Integer),
-                      In(S("IDCAPITOLO"), ParamType::Integer), In(S("IMPORTO"), ParamType::Amount), In(S("IMPDEST"), ParamType::Amount),
-                      In(S("CODGEST")), SessionParam(), Out(S("IDACCNUOVO")), Out(S("NUMACCNUOVO"))},
-                     InsertAssessment);
+    ReplaceFunction(kAcc, S("fnCfAccertamentiIns"),
+        { In(S("ESER"), ParamType::Integer), In(S("NUMACC"), ParamType::Integer),
+            In(S("DTAACC"), ParamType::Date), In(S("IDATTO"), ParamType::Integer), In(S("OGGETTO")),
+            In(S("CODCDR"), ParamType::Integer), In(S("IDCAPITOLO"), ParamType::Integer),
+            In(S("IMPORTO"), ParamType::Amount), In(S("IMPDEST"), ParamType::Amount), In(S("CODGEST")),
+            SessionParam(), Out(S("IDACCNUOVO")), Out(S("NUMACCNUOVO")) },
+        InsertAssessment);
 }
 
 } // namespace corvan::db

@@ -206,8 +206,10 @@ void RegisterRevenueDeletions()
     const Param flag = In(S("FLAG"), ParamType::Flag);
 
     // the form and the wizard spell it fnCfAccertamentiDel and fnCFAccertamentiDel: names match without regard to case
-    RegisterFunction(kAcc, S("fnCfAccertamentiDel"), {IdParam(S("IDACC")), SessionParam(), Out(S("NUMACC"))}, DeleteAssessment)
-        .underHeldLock(S("il blocco dell'accertamento; senza, solo una testata nuova di questa sessione e ancora senza dettagli"));
+    ReplaceFunction(kAcc, S("fnCfAccertamentiDel"), { IdParam(S("IDACC")), SessionParam(), Out(S("NUMACC")) },
+        DeleteAssessment)
+        .underHeldLock(S("il blocco dell'accertamento; senza, solo una testata nuova di questa sessione e "
+                         "ancora senza dettagli"));
     RegisterFunction(kAcc, S("fnCfDettAccDel"), {IdParam(S("IDACC")), IdParam(S("NUMDETTACC")), SessionParam(), flag}, DeleteAssessmentDetail)
         .underHeldLock(held);
     RegisterFunction(kAcc, S("fnCfVarAccDel"), {IdParam(S("IDACC")), IdParam(S("NUMDETTACC")), IdParam(S("NUMVARACC")), SessionParam()},

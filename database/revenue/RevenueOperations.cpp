@@ -234,7 +234,9 @@ void RegisterRevenueOperationFunctions()
         .underHeldLock(held);
     RegisterFunction(kRev, S("fnCambioAcc"), {IdParam(S("IDREV")), IdParam(S("IDACC")), SessionParam(), Out(S("IDACCNUOVO"))}, ChangeAssessment)
         .underHeldLock(held);
-    RegisterFunction(kRev, S("fnCFReversaliDel"), {IdParam(S("IDREV")), SessionParam()}, DeleteCollectionOrder).underHeldLock();
+    ReplaceFunction(
+        kRev, S("fnCFReversaliDel"), { IdParam(S("IDREV")), SessionParam() }, DeleteCollectionOrder)
+        .underHeldLock();
 }
 
 } // namespace corvan::db

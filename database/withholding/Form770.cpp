@@ -542,15 +542,16 @@ void RegisterForm770()
     ins.push_back(SessionParam());
     ins.push_back(Out(S("ID770RECHNEW")));
     ins.push_back(Out(S("ESERDICHNEW")));
-    RegisterFunction(kPk, S("fnCF770RECHIns"), ins, InsertCertificate);
+    ReplaceFunction(kPk, S("fnCF770RECHIns"), ins, InsertCertificate);
     std::vector<Param> upd{In(S("ID770RECH"), ParamType::Integer), In(S("ESERDICH"), ParamType::Integer)};
     for (const Param& p : ParamsOf(S(kRecH)))
         upd.push_back(p);
     upd.push_back(SessionParam());
-    RegisterFunction(kPk, S("fnCF770RECHUpd"), upd, UpdateCertificate).underHeldLock();
-    RegisterFunction(kPk, S("fnCF770RECHDel"),
-                     {In(S("ID770RECH"), ParamType::Integer), In(S("ESERDICH"), ParamType::Integer), In(S("COD016")), SessionParam()},
-                     DeleteCertificate)
+    ReplaceFunction(kPk, S("fnCF770RECHUpd"), upd, UpdateCertificate).underHeldLock();
+    ReplaceFunction(kPk, S("fnCF770RECHDel"),
+        { In(S("ID770RECH"), ParamType::Integer), In(S("ESERDICH"), ParamType::Integer), In(S("COD016")),
+            SessionParam() },
+        DeleteCertificate)
         .underHeldLock();
     RegisterFunction(kPk, S("fnVwFrm770RECHIns"), {In(S("ESERDICH")), SessionParam()}, GenerateCertificates)
         .withoutLock(S("rifà le certificazioni dell'anno; rifiutata mentre un'altra sessione ne tiene una"));

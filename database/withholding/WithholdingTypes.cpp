@@ -134,7 +134,7 @@ void RegisterTyped(const QString& entity, const QString& table, const QString& k
     std::vector<Param> ins;
     for (const Param& p : FindFunction(kVat, S("fn%1Upd").arg(entity))->params)
         ins.push_back(p);
-    RegisterFunction(kVat, S("fn%1Ins").arg(entity), ins, InsertTyped(table, key, columns, check, exists));
+    ReplaceFunction(kVat, S("fn%1Ins").arg(entity), ins, InsertTyped(table, key, columns, check, exists));
 }
 
 // ---- yearly chapters

@@ -178,13 +178,14 @@ TEST_F(JournalPrints, TheProvisionalJournalAsksForAKindBeforeCallingTheServer)
 {
     int calls = 0;
     const db::StoredFunction saved = *db::FindFunction(L("pkGestStampeEcon"), L("fnVWPRNCEBrogliaccio"));
-    db::RegisterFunction(saved.package, saved.name, saved.params, [&calls, impl = saved.impl](db::CallContext& c) {
-        ++calls;
-        return impl(c);
-    });
+    db::ReplaceFunction(
+        saved.package, saved.name, saved.params, [&calls, impl = saved.impl](db::CallContext& c) {
+            ++calls;
+            return impl(c);
+        });
     struct Restore {
         db::StoredFunction f;
-        ~Restore() { db::RegisterFunction(f.package, f.name, f.params, f.impl); }
+        ~Restore() { db::ReplaceFunction(f.package, f.name, f.params, f.impl); }
     } restore{saved};
 
     auto f = open<TFormStampaBrogliaccio>();

@@ -5,10 +5,11 @@
 #include "GestSpesaFormFixture.h"
 #include "testing/PlanChapter.h"
 
-#include "values/Formats.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "database/engine/Function.h"
+#include "testing/StandInFunction.h"
+#include "values/Formats.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ protected:
         CommandDispatcher::instance().Unregister(kJournal);
         table::SetDocumentOpener(previousOpener);
         for (auto& [name, original] : spied)
-            db::RegisterFunction(original.package, original.name, original.params, original.impl);
+            db::ReplaceFunction(original.package, original.name, original.params, original.impl);
         spied.clear();
         GestSpesaFormTest::TearDown();
     }
@@ -73,10 +74,11 @@ protected:
         auto calls = std::make_shared<QStringList>();
         spyCalls[L(name)] = calls;
         const QString p = L(param);
-        db::RegisterFunction(original.package, original.name, original.params, [original, calls, p](db::CallContext& c) {
-            *calls << c.text(p);
-            return original.impl(c);
-        });
+        db::ReplaceFunction(
+            original.package, original.name, original.params, [original, calls, p](db::CallContext& c) {
+                *calls << c.text(p);
+                return original.impl(c);
+            });
         return *calls;
     }
     // True while another session cannot lock the commitment (a lock it gets goes back at once).
@@ -550,13 +552,14 @@ TEST_F(CommitmentOpsTest, TheCommandsOfTheCommitmentPageCarryTheCaptionsAndHints
 TEST_F(CommitmentOpsTest, DuplicatingTheZorakCentresAsksFirstAndCopiesOnlyOnSi)
 {
     auto copies = std::make_shared<QStringList>();
-    db::RegisterFunction(L("pkFinPerCdC"), L("fnCopiaDettCdcZorak"),
-                         {db::In(L("IDIMP"), db::ParamType::Integer), db::In(L("NUMDETTIMP"), db::ParamType::Integer), db::SessionParam(L("CODSES")),
-                          db::Out(L("ESITO"))},
-                         [copies, this](db::CallContext& c) {
-                             *copies << c.text(L("IDIMP")) + L("/") + c.text(L("NUMDETTIMP")) + (commitmentHeld() ? L(" locked") : QString());
-                             return 1;
-                         });
+    corvan::testing::StandInFunction(L("pkFinPerCdC"), L("fnCopiaDettCdcZorak"),
+        { db::In(L("IDIMP"), db::ParamType::Integer), db::In(L("NUMDETTIMP"), db::ParamType::Integer),
+            db::SessionParam(L("CODSES")), db::Out(L("ESITO")) },
+        [copies, this](db::CallContext& c) {
+            *copies << c.text(L("IDIMP")) + L("/") + c.text(L("NUMDETTIMP"))
+                    + (commitmentHeld() ? L(" locked") : QString());
+            return 1;
+        });
     for (int answer : {int(ResultNo), int(ResultYes)}) {
         TFormGestSpesa* f = showCommitment();
         currentDetail(2);

@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         for (auto& [name, original] : spied)
-            db::RegisterFunction(original.package, original.name, original.params, original.impl);
+            db::ReplaceFunction(original.package, original.name, original.params, original.impl);
         spied.clear();
         form.reset();
         MovementHost::TearDown();
@@ -130,10 +130,11 @@ protected:
         auto calls = std::make_shared<QStringList>();
         spyCalls[L(name)] = calls;
         const QString param = stampParam ? L(stampParam) : QString();
-        db::RegisterFunction(original.package, original.name, original.params, [original, calls, param](db::CallContext& c) {
-            *calls << (param.isEmpty() ? L("call") : c.text(param));
-            return original.impl(c);
-        });
+        db::ReplaceFunction(
+            original.package, original.name, original.params, [original, calls, param](db::CallContext& c) {
+                *calls << (param.isEmpty() ? L("call") : c.text(param));
+                return original.impl(c);
+            });
         return *calls;
     }
     int calls(const char* name) { return spyCalls.count(L(name)) ? int(spyCalls[L(name)]->size()) : 0; }

@@ -10,6 +10,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "database/engine/Function.h"
+#include "testing/StandInFunction.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,7 @@ protected:
         TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), {});
         table::SetLookUpDriver({});
         for (const db::StoredFunction& f : replaced)
-            db::RegisterFunction(f.package, f.name, f.params, f.impl);
+            db::ReplaceFunction(f.package, f.name, f.params, f.impl);
         GestSpesaFormTest::TearDown();
     }
     // A stand-in for a stored function of pkRitenute that records its arguments and succeeds.
@@ -39,13 +40,15 @@ protected:
         for (int i = 1; i < arguments; ++i)
             params.push_back(db::In(L("A%1").arg(i)));
         params.push_back(db::SessionParam());
-        db::RegisterFunction(L("pkRitenute"), L(name), params, [this, arguments, name](db::CallContext& c) {
-            QStringList sent;
-            for (int i = 0; i < arguments; ++i)
-                sent << c.value(i).toString();
-            stored[L(name)] << sent;
-            return 1;
-        }).withoutLock(L("test"));
+        corvan::testing::StandInFunction(L("pkRitenute"), L(name), params,
+            [this, arguments, name](db::CallContext& c) {
+                QStringList sent;
+                for (int i = 0; i < arguments; ++i)
+                    sent << c.value(i).toString();
+                stored[L(name)] << sent;
+                return 1;
+            })
+            .withoutLock(L("test"));
     }
     // The locks on movements that any session holds.
     qint64 locks(const char* table = nullptr)

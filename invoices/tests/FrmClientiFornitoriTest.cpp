@@ -87,7 +87,7 @@ protected:
         Staging(const char* fn, const char* kind, QList<QString> lines)
         {
             saved = *db::FindFunction(S("pkElencoCliForn"), S(fn));
-            db::RegisterFunction(saved.package, saved.name, saved.params, [kind, lines](db::CallContext& c) {
+            db::ReplaceFunction(saved.package, saved.name, saved.params, [kind, lines](db::CallContext& c) {
                 c.sql().exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = ?"), {c.sessionCode()});
                 for (int i = 0; i < lines.size(); ++i)
                     c.sql().exec(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, ?, ?, 0, 0, ?)"),
@@ -95,7 +95,7 @@ protected:
                 return 1;
             });
         }
-        ~Staging() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+        ~Staging() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl); }
         db::StoredFunction saved;
     };
 

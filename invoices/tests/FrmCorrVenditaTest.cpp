@@ -5,6 +5,8 @@
 
 #include "VatMiscFixture.h"
 #include "VatTablesFixture.h"
+#include "database/invoices/DailyTakingsCalls.h"
+#include "database/invoices/VatTableCalls.h"
 
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -110,7 +112,7 @@ TEST_F(FrmCorrVenditaTest, TheDaysDialogStartsWithTheDayAndTheTakingsAreAddedUnd
 {
     // another session's rows of the same month stay as they are
     const qint64 other = otherSession();
-    ASSERT_EQ(call(S("pkIvaTabBase"), S("fnCICorrisPerAliqIns"), {S("7"), S("3"), S("2026"), QString::number(other)}).result, 1);
+    ASSERT_EQ(call<sf::fnCICorrisPerAliqIns>({ .IDSEZIVA = 7, .MESE = 3, .ANNO = 2026 }, other).result, 1);
     run<TFormCorrVendita>("CORRISPVEN", S("11111"), [&](TFormCorrVendita& f) {
         openMonth(f, "7", 3);
         ASSERT_EQ(f.Mode(), S("RICERCA")) << lastText().toStdString();
@@ -157,7 +159,12 @@ TEST_F(FrmCorrVenditaTest, TheDaysDialogStartsWithTheDayAndTheTakingsAreAddedUnd
 
         // a section another session holds: refused with its holder, no dialog
         const QString stamp = value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7"));
-        ASSERT_EQ(call(S("pkIvaTabBase"), S("fnSezIvaRegIvaRlkDph"), {S("1"), S("7"), QString(), QString::number(other), stamp, S("?")}).result, 1);
+        ASSERT_EQ(
+            call<sf::fnSezIvaRegIvaRlkDph>(
+                { .PAGINA = 1, .IDSEZIVA = 7, .IDREGIVA = sf::Integer::entered(QString()), .TMSLOCK = stamp },
+                other)
+                .result,
+            1);
         opened = false;
         corvan::invoices::SetVatFormDriver([&](QDialog&) { opened = true; });
         f.EditDay(4);

@@ -4,6 +4,7 @@
 // cancelled look-up and given back on every way out, and the yearly pro-rata written then changed.
 
 #include "VatTablesFixture.h"
+#include "database/invoices/VatTableCalls.h"
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -145,7 +146,7 @@ TEST_F(FrmSezionaliTest, ATakingsRegisterShowsTheRatesOfItsSectionsAndTheRatesGo
     // a rate another session holds is not linked, and its holder is named
     const qint64 other = body->openSession(S("ADMIN"), S("ALTRO-PC"));
     const QString stamp = value(S("SELECT TMSLOCK FROM CIALIQUOTE WHERE IDALIQ = 5"));
-    ASSERT_EQ(call(S("pkIvaTabBase"), S("fnCIAliquoteRLkDph"), {S("5"), QString::number(other), stamp, S("?")}).result, 1);
+    ASSERT_EQ(call<sf::fnCIAliquoteRLkDph>({ .IDALIQ = 5, .TMSLOCK = stamp }, other).result, 1);
     choose(S("IDALIQ"), 5);
     EXPECT_FALSE(form->AggiungiAliquota());
     EXPECT_TRUE(lastText().contains(S("ADMIN"))) << lastText().toStdString();
@@ -250,7 +251,7 @@ TEST_F(FrmSezionaliTest, EveryLockOfTheFormIsGivenBackOnLeavingModificaAndOnClos
     EXPECT_EQ(locks("CISEZIVA"), 1);
     // a refused save keeps the mode, the lock and what was typed
     {
-        corvan::invoices::testing::RefusingFunction refused("pkIvaTabBase", "fnSezIvaRegIvaUpd", "Sezionale in uso");
+        corvan::invoices::testing::RefusingFunction refused(sf::fnSezIvaRegIvaUpd::fn, "Sezionale in uso");
         form->EdtDescrSez->SetText(S("Acquisti servizi"));
         EXPECT_FALSE(form->Conferma());
         EXPECT_EQ(lastText(), S("Sezionale in uso"));
@@ -271,7 +272,8 @@ TEST_F(FrmSezionaliTest, EveryLockOfTheFormIsGivenBackOnLeavingModificaAndOnClos
     // a register another session holds is refused, naming its user
     const qint64 other = body->openSession(S("ADMIN"), S("ALTRO-PC"));
     const QString stamp = value(S("SELECT TMSLOCK FROM CIREGIVA WHERE IDREGIVA = 1"));
-    const db::CallResult r = call(S("pkIvaTabBase"), S("fnSezIvaRegIvaRLkDph"), {S("0"), S("1"), S("1"), QString::number(other), stamp, S("?")});
+    const db::CallResult r = call<sf::fnSezIvaRegIvaRlkDph>(
+        { .PAGINA = 0, .IDSEZIVA = 1, .IDREGIVA = 1, .TMSLOCK = stamp }, other);
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     open();
     ASSERT_TRUE(atRegister(1));

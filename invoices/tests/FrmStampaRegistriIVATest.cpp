@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         if (savedMask)
-            db::RegisterFunction(savedMask->package, savedMask->name, savedMask->params, savedMask->impl);
+            db::ReplaceFunction(savedMask->package, savedMask->name, savedMask->params, savedMask->impl);
         TFormStampaRegistriIVA::SetDriver({});
         VatPrintHost::TearDown();
     }
@@ -110,10 +110,11 @@ protected:
     {
         if (!savedMask)
             savedMask = *db::FindFunction(S("pkStampeIVA"), S("fnMskFrmRegFatt"));
-        db::RegisterFunction(savedMask->package, savedMask->name, savedMask->params, [mask](db::CallContext& c) {
-            c.setOutput(S("MASCHERA"), mask);
-            return 1;
-        });
+        db::ReplaceFunction(
+            savedMask->package, savedMask->name, savedMask->params, [mask](db::CallContext& c) {
+                c.setOutput(S("MASCHERA"), mask);
+                return 1;
+            });
     }
     // Opens the form through its menu command and runs `test` on it.
     void run(const std::function<void(TFormStampaRegistriIVA&)>& test)

@@ -18,10 +18,14 @@ struct RefusingFunction {
     RefusingFunction(const char* package, const char* name, const char* diag)
     {
         saved = *db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
-        db::RegisterFunction(saved.package, saved.name, saved.params,
-                             [diag](db::CallContext& c) { return c.fail(QString::fromUtf8(diag)); });
+        db::ReplaceFunction(saved.package, saved.name, saved.params,
+            [diag](db::CallContext& c) { return c.fail(QString::fromUtf8(diag)); });
     }
-    ~RefusingFunction() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+    RefusingFunction(const sf::Declared& fn, const char* diag)
+        : RefusingFunction(fn.package.name, fn.name, diag)
+    {
+    }
+    ~RefusingFunction() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl); }
     db::StoredFunction saved;
 };
 

@@ -274,12 +274,12 @@ protected:
         explicit Counted(const char* function)
         {
             saved = *db::FindFunction(S("PkMutui"), S(function));
-            db::RegisterFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
+            db::ReplaceFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
                 ++calls;
                 return saved.impl(c);
             });
         }
-        ~Counted() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+        ~Counted() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl); }
         db::StoredFunction saved;
         int calls = 0;
     };

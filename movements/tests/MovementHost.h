@@ -20,6 +20,7 @@
 #include "petty_cash/data/DMEconomato.h"
 #include "revenue/data/DMGestEntrata.h"
 #include "testing/BodyFixture.h"
+#include "testing/DeclaredCalls.h"
 #include "testing/ScriptedResponder.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,11 @@ protected:
     db::CallResult call(const QString& package, const QString& fn, const QStringList& args)
     {
         return db::ExecuteCall(body->connection(), body->bodyUser(), package, fn, args);
+    }
+    // A call through the function's declaration, as `session`.
+    template <class Fn> db::CallResult call(const typename Fn::In& in, qint64 session)
+    {
+        return corvan::testing::CallDeclared<Fn>(body->connection(), body->bodyUser(), in, session);
     }
     // A movement header of the centre and act of the host, on the chapter of its side.
     void movement(const QString& table, const QString& key, qint64 id, QVariantHash values)

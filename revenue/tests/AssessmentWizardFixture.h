@@ -185,11 +185,13 @@ public:
         EXPECT_TRUE(f);
         m_saved = *f;
         const QString text = L(diagnostic);
-        db::RegisterFunction(m_saved.package, m_saved.name, m_saved.params, [text](db::CallContext& c) { return c.fail(text); });
+        db::ReplaceFunction(m_saved.package, m_saved.name, m_saved.params,
+            [text](db::CallContext& c) { return c.fail(text); });
     }
     ~RefusedCall()
     {
-        db::StoredFunction& back = db::RegisterFunction(m_saved.package, m_saved.name, m_saved.params, m_saved.impl);
+        db::StoredFunction& back
+            = db::ReplaceFunction(m_saved.package, m_saved.name, m_saved.params, m_saved.impl);
         back.lockUse = m_saved.lockUse;
         back.lockNote = m_saved.lockNote;
     }

@@ -43,14 +43,14 @@ protected:
         folder.setUp(session, {"RptSitFinanz.rtm", "RptSitFinanzTot.rtm"}, looker);
         // the titles' print is counted on its way to the server
         original = *db::FindFunction(S("pkUtilityFinanz"), S("fnVwPrnSituazFinanz"));
-        db::RegisterFunction(original.package, original.name, original.params, [this](db::CallContext& c) {
+        db::ReplaceFunction(original.package, original.name, original.params, [this](db::CallContext& c) {
             ++titleCalls;
             return original.impl(c);
         });
     }
     void TearDown() override
     {
-        db::RegisterFunction(original.package, original.name, original.params, original.impl);
+        db::ReplaceFunction(original.package, original.name, original.params, original.impl);
         TFormSitFinanz::SetDriver({});
         TFormDlgSaldo::SetDriver({});
         TFormStampaSitFinanz::SetDriver({});

@@ -8,6 +8,7 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Function.h"
 #include "database/treasury/tests/FrecciaFixture.h"
+#include "testing/StandInFunction.h"
 #include "treasury/FrmImportFile.h"
 #include "treasury/FrmTracciatiFreccia.h"
 #include "treasury/tests/CashFormHost.h"
@@ -36,14 +37,16 @@ public:
             params = f->params;
         }
         const std::optional<db::StoredFunction> original = m_original;
-        db::RegisterFunction(package, name, params, [impl, original](db::CallContext& c) {
+        corvan::testing::StandInFunction(package, name, params, [impl, original](db::CallContext& c) {
             return impl(c, original ? &*original : nullptr);
         }).withoutLock(QStringLiteral("test double"));
     }
     ~FunctionDouble()
     {
         if (m_original)
-            db::RegisterFunction(m_original->package, m_original->name, m_original->params, m_original->impl).lockUse = m_original->lockUse;
+            db::ReplaceFunction(m_original->package, m_original->name, m_original->params, m_original->impl)
+                .lockUse
+                = m_original->lockUse;
     }
     bool replacedOne() const { return m_original.has_value(); }
 

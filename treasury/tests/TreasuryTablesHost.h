@@ -85,9 +85,10 @@ struct RefusedCall {
     RefusedCall(const char* package, const char* name, const char* diag)
     {
         saved = *db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
-        db::RegisterFunction(saved.package, saved.name, saved.params, [diag](db::CallContext& c) { return c.fail(QString::fromUtf8(diag)); });
+        db::ReplaceFunction(saved.package, saved.name, saved.params,
+            [diag](db::CallContext& c) { return c.fail(QString::fromUtf8(diag)); });
     }
-    ~RefusedCall() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+    ~RefusedCall() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl); }
     db::StoredFunction saved;
 };
 

@@ -203,9 +203,9 @@ TEST_F(FrmGeneraMandRevRitTest, AFailedMarkStopsTheGenerationAndClosingGivesTheL
     {
         // a generation that finds no order of the session keeps the page to choose again
         const db::StoredFunction saved = *db::FindFunction(S("pkRitenute"), S("fnGenMandDaNRev"));
-        db::RegisterFunction(saved.package, saved.name, saved.params, [](db::CallContext&) { return 1; });
+        db::ReplaceFunction(saved.package, saved.name, saved.params, [](db::CallContext&) { return 1; });
         EXPECT_FALSE(form->GeneraMandati());
-        db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl);
+        db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl);
         EXPECT_EQ(form->Page(), 1);
         EXPECT_TRUE(form->BtnAnnulla->isEnabled());
     }

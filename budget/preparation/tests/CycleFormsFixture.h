@@ -8,6 +8,7 @@
 #include "core/main/FrmDMMain.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Function.h"
+#include "testing/StandInFunction.h"
 
 #include <QStringList>
 #include <functional>
@@ -23,13 +24,14 @@ struct StandIn {
     {
         if (const db::StoredFunction* real = db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name)))
             saved.push_back(*real);
-        db::RegisterFunction(QString::fromUtf8(package), QString::fromUtf8(name), std::move(params), std::move(impl))
+        corvan::testing::StandInFunction(
+            QString::fromUtf8(package), QString::fromUtf8(name), std::move(params), std::move(impl))
             .withoutLock(QStringLiteral("a test's stand-in"));
     }
     ~StandIn()
     {
         for (const db::StoredFunction& f : saved)
-            db::RegisterFunction(f.package, f.name, f.params, f.impl) = f; // its lock declaration too
+            db::ReplaceFunction(f.package, f.name, f.params, f.impl) = f; // its lock declaration too
     }
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
@@ -44,19 +46,21 @@ struct CallSpy {
         for (const auto& [package, name] : names) {
             const db::StoredFunction* real = db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
             saved.push_back(*real);
-            db::RegisterFunction(real->package, real->name, real->params, [this, n = QString::fromUtf8(name), result](db::CallContext& c) {
-                QStringList args;
-                for (size_t i = 0; i < c.function().params.size(); ++i)
-                    args << c.value(int(i)).toString();
-                calls << n + QStringLiteral(": ") + args.join(QLatin1Char(';')) + (mark ? QStringLiteral(" [%1]").arg(mark()) : QString());
-                return result ? 1 : c.fail(QStringLiteral("Operazione non consentita."));
-            });
+            db::ReplaceFunction(real->package, real->name, real->params,
+                [this, n = QString::fromUtf8(name), result](db::CallContext& c) {
+                    QStringList args;
+                    for (size_t i = 0; i < c.function().params.size(); ++i)
+                        args << c.value(int(i)).toString();
+                    calls << n + QStringLiteral(": ") + args.join(QLatin1Char(';'))
+                            + (mark ? QStringLiteral(" [%1]").arg(mark()) : QString());
+                    return result ? 1 : c.fail(QStringLiteral("Operazione non consentita."));
+                });
         }
     }
     ~CallSpy()
     {
         for (const db::StoredFunction& f : saved)
-            db::RegisterFunction(f.package, f.name, f.params, f.impl) = f; // its lock declaration too
+            db::ReplaceFunction(f.package, f.name, f.params, f.impl) = f; // its lock declaration too
     }
     CallSpy(const CallSpy&) = delete;
     CallSpy& operator=(const CallSpy&) = delete;

@@ -21,6 +21,7 @@
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Function.h"
+#include "testing/StandInFunction.h"
 #include "values/PrivateFiles.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ protected:
             if (s.output)
                 params.push_back(db::Out(L("ESITO")));
             const QString name = L(s.name);
-            db::RegisterFunction(L(s.package), name, params, [name, s](db::CallContext& c) {
+            corvan::testing::StandInFunction(L(s.package), name, params, [name, s](db::CallContext& c) {
                 QStringList sent;
                 for (int i = 0; i < s.inputs; ++i)
                     sent << c.value(i).toString();
@@ -102,7 +103,7 @@ protected:
             TDMTabBase::Release();
         tabBase = nullptr;
         for (const db::StoredFunction& f : saved)
-            db::RegisterFunction(f.package, f.name, f.params, f.impl);
+            db::ReplaceFunction(f.package, f.name, f.params, f.impl);
         BudgetBodyTest::TearDown();
     }
     void option(const char* name, const QString& value)

@@ -30,13 +30,13 @@ struct RefusingFunction {
     RefusingFunction(const char* package, const char* name, const char* diag, const char* level = nullptr)
     {
         saved = *db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
-        db::RegisterFunction(saved.package, saved.name, saved.params, [diag, level](db::CallContext& c) {
+        db::ReplaceFunction(saved.package, saved.name, saved.params, [diag, level](db::CallContext& c) {
             if (level)
                 c.setOutput(QStringLiteral("LIVELLO"), QString::fromUtf8(level));
             return c.fail(QString::fromUtf8(diag));
         });
     }
-    ~RefusingFunction() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+    ~RefusingFunction() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl); }
     db::StoredFunction saved;
 };
 

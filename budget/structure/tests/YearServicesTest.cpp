@@ -50,13 +50,13 @@ protected:
         {
             const db::StoredFunction* real = db::FindFunction(L("PKUTILITYCONT"), L("fnGeneraCapitoliPerResidui"));
             saved = *real;
-            db::RegisterFunction(saved.package, saved.name, saved.params, [this, already](db::CallContext& c) {
+            db::ReplaceFunction(saved.package, saved.name, saved.params, [this, already](db::CallContext& c) {
                 calls << c.text(L("IDCAPITOLO"));
                 c.setOutput(L("GENERATO"), already.contains(c.text(L("IDCAPITOLO"))) ? L("S") : QString());
                 return 1;
             });
         }
-        ~GenerationSpy() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+        ~GenerationSpy() { db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl); }
         db::StoredFunction saved;
         QStringList calls;
     };

@@ -286,8 +286,9 @@ TEST_F(RightsFlow, ItemIdsTravelWithEvenLength)
     ASSERT_NE(real, nullptr);
     const db::StoredFunction saved = *real;
     QStringList sent;
-    db::RegisterFunction(pkg, fn,
-        { db::In(QStringLiteral("IDRUTENTE")), db::In(QStringLiteral("IDMENUFOGLIA")), db::In(QStringLiteral("PERMESSI")), db::SessionParam() },
+    db::ReplaceFunction(pkg, fn,
+        { db::In(QStringLiteral("IDRUTENTE")), db::In(QStringLiteral("IDMENUFOGLIA")),
+            db::In(QStringLiteral("PERMESSI")), db::SessionParam() },
         [&sent](db::CallContext& c) {
             sent << c.text(QStringLiteral("IDMENUFOGLIA"));
             return 1;
@@ -295,7 +296,7 @@ TEST_F(RightsFlow, ItemIdsTravelWithEvenLength)
     TFormDlgPermessi dlg(TFormDlgPermessi::Mode::User, user);
     const bool ok = dlg.Applica(QVector<TFormDlgPermessi::Change> { { QStringLiteral("7"), QStringLiteral("1"), true },
         { QStringLiteral("123"), QStringLiteral("1"), true }, { QStringLiteral("42"), QStringLiteral("1"), true } });
-    db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl);
+    db::ReplaceFunction(saved.package, saved.name, saved.params, saved.impl);
     EXPECT_TRUE(ok);
     EXPECT_EQ(sent, (QStringList { QStringLiteral("07"), QStringLiteral("0123"), QStringLiteral("42") }));
 }

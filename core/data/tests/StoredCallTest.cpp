@@ -542,7 +542,7 @@ protected:
     ValidOperTest()
         : original(*db::FindFunction(QStringLiteral("PkUtilityCont"), QStringLiteral("fnValidOper")))
     {
-        db::RegisterFunction(original.package, original.name, original.params, [](db::CallContext& c) {
+        db::ReplaceFunction(original.package, original.name, original.params, [](db::CallContext& c) {
             const QString what = c.text(QStringLiteral("VALORE1"));
             if (what == QLatin1String("ECCEZIONE"))
                 c.sql().exec(QStringLiteral("SELECT X FROM TABELLA_INESISTENTE"));
@@ -555,7 +555,10 @@ protected:
             return 1;
         });
     }
-    ~ValidOperTest() override { db::RegisterFunction(original.package, original.name, original.params, original.impl); }
+    ~ValidOperTest() override
+    {
+        db::ReplaceFunction(original.package, original.name, original.params, original.impl);
+    }
 
     QStringList args(const QString& what) const
     {

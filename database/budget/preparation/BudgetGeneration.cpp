@@ -631,8 +631,8 @@ void DeclareBudgetGeneration(Module& m)
     RegisterFunction(pkg, S("fnGenerazPrnProg"), {In(S("ESER"), ParamType::Integer), In(S("RICALCOLO")), SessionParam(S("CODSES"))},
                      GenerateSummaries)
         .withoutLock(whole);
-    RegisterFunction(pkg, S("fnCFBilPrevIns"), {In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES")), Out(S("MESSAGGIO"))},
-                     InsertNewUnits)
+    ReplaceFunction(pkg, S("fnCFBilPrevIns"),
+        { In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES")), Out(S("MESSAGGIO")) }, InsertNewUnits)
         .withoutLock(S("adds the rows of units that have none; existing rows are left alone"));
     const std::vector<Param> print{In(S("ESER"), ParamType::Integer), In(S("PLURIENNALE")), SessionParam(S("CODSES"))};
     RegisterFunction(pkg, S("fnPrnBilancioPrev"), print, PrepareBudgetPrint).withoutLock(S("the year's print rows, which nobody edits"));

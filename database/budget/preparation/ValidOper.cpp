@@ -142,23 +142,24 @@ int CheckApproval(CallContext& c, Check& check, SqlRunner& sql)
 
 void RegisterValidOper()
 {
-    RegisterFunction(S("PkUtilityCont"), S("fnValidOper"),
-                     {In(S("CODOPER")), In(S("ESER"), ParamType::Integer), In(S("VALORE1")), In(S("VALORE2")), In(S("VALORE3")),
-                      In(S("VALORE4")), In(S("VALORE5")), SessionParam(), Out(S("LIVELLO"))},
-                     [](CallContext& c) {
-                         SqlRunner& sql = c.sql();
-                         Check check(c);
-                         const QString operation = c.text(S("CODOPER")).trimmed();
-                         if (operation == S("1"))
-                             return CheckDuplication(c, check, sql);
-                         if (operation == S("2"))
-                             return CheckConfirmation(c, check, sql);
-                         if (operation == S("3"))
-                             return CheckGeneration(c, check, sql);
-                         if (operation == S("4"))
-                             return CheckApproval(c, check, sql);
-                         return check.refuse(kBlocking, QStringLiteral("Operazione di bilancio sconosciuta: '%1'.").arg(operation));
-                     });
+    ReplaceFunction(S("PkUtilityCont"), S("fnValidOper"),
+        { In(S("CODOPER")), In(S("ESER"), ParamType::Integer), In(S("VALORE1")), In(S("VALORE2")),
+            In(S("VALORE3")), In(S("VALORE4")), In(S("VALORE5")), SessionParam(), Out(S("LIVELLO")) },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            Check check(c);
+            const QString operation = c.text(S("CODOPER")).trimmed();
+            if (operation == S("1"))
+                return CheckDuplication(c, check, sql);
+            if (operation == S("2"))
+                return CheckConfirmation(c, check, sql);
+            if (operation == S("3"))
+                return CheckGeneration(c, check, sql);
+            if (operation == S("4"))
+                return CheckApproval(c, check, sql);
+            return check.refuse(
+                kBlocking, QStringLiteral("Operazione di bilancio sconosciuta: '%1'.").arg(operation));
+        });
 }
 
 } // namespace corvan::db

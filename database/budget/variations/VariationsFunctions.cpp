@@ -879,10 +879,17 @@ void DeclareKind(Module& m, const VariationKind& k)
     }
     ins.insert(ins.end(), {session, In(S("FLCOMMIT")), Out(S("ESITO")), Out(k.number + S("NEW")), Out(k.id + S("NEW")), Out(S("TMSLOCKNEW"))});
     upd.push_back(session);
-    RegisterFunction(k.package, fn + S("Ins"), ins, [&k](CallContext& c) { return InsertChapterRow(c, k); });
-    RegisterFunction(k.package, fn + S("Upd"), upd, [&k](CallContext& c) { return UpdateChapterRow(c, k); }).underHeldLock();
-    for (const char* del : {"Del", "DelCasc"})
-        RegisterFunction(k.package, fn + S(del), {id, session}, [&k](CallContext& c) { return DeleteChapterRow(c, k); }).underHeldLock();
+    ReplaceFunction(k.package, fn + S("Ins"), ins, [&k](CallContext& c) { return InsertChapterRow(c, k); });
+    ReplaceFunction(k.package, fn + S("Upd"), upd, [&k](CallContext& c) {
+        return UpdateChapterRow(c, k);
+    }).underHeldLock();
+    // the entity's own Del replaced; DelCasc deletes the same way
+    ReplaceFunction(k.package, fn + S("Del"), { id, session }, [&k](CallContext& c) {
+        return DeleteChapterRow(c, k);
+    }).underHeldLock();
+    RegisterFunction(k.package, fn + S("DelCasc"), { id, session }, [&k](CallContext& c) {
+        return DeleteChapterRow(c, k);
+    }).underHeldLock();
 
     for (const auto& [name, detail] : {std::pair{S("CdCIns"), CdcDetail(k)}, std::pair{S("PrgIns"), PrgDetail(k)}}) {
         const Param ref = detail.column == S("CODCDC") ? In(detail.column) : In(detail.column, ParamType::Integer);

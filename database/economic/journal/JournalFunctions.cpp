@@ -2,6 +2,7 @@
 // this session's lock of the entry (taken by fnCEPrimaNotaRLkDph) and a year after the last closed
 // one; the header functions give the lock back, the line functions keep it for the next line.
 
+#include "database/economic/journal/JournalCalls.h"
 #include "database/economic/journal/JournalInternal.h"
 
 #include "database/engine/Entity.h"
@@ -369,23 +370,17 @@ void RegisterEntryFunctions()
     RegisterFunction(kPackage, S("fnCERighePriNotUpd"), lineUpd, UpdateLine).underHeldLock(held);
     RegisterFunction(kPackage, S("fnCERighePriNotDel"), {Id("IDRIGHEPRINOT"), SessionParam(S("CODSES"))}, DeleteLine).underHeldLock(held);
 
-    RegisterFunction(kPackage, S("fnContrDate"),
-                     {In(S("FLTIPOREG"), ParamType::Flag), Id("ESER"), In(S("DATAREG"), ParamType::Date), In(S("DTAINI"), ParamType::Date),
-                      In(S("DTAFIN"), ParamType::Date)},
-                     [](CallContext& c) {
-                         const std::optional<qint64> year = c.integer(S("ESER"));
-                         if (!year)
-                             return c.fail(S("Esercizio non specificato."));
-                         if (!c.date(S("DATAREG")))
-                             return c.fail(S("Specificare la data di registrazione."));
-                         CheckEntryDates(c, c.text(S("FLTIPOREG")), *year, c.date(S("DATAREG")), c.date(S("DTAINI")), c.date(S("DTAFIN")));
-                         return 1;
-                     });
-    RegisterFunction(kPackage, S("fnCalcRatRisc"),
-                     {Id("IDPRIMANOTA"), In(S("FLTIPOREG"), ParamType::Flag), Id("ESER"), In(S("DTAINI"), ParamType::Date),
-                      In(S("DTAFIN"), ParamType::Date), SessionParam(S("CODSES")), Out(S("MASTROBIL")), Out(S("IMPDAREBIL")),
-                      Out(S("IMPAVEREBIL")), Out(S("IMPDAREEC")), Out(S("IMPAVEREEC"))},
-                     AccrualOrDeferral);
+    Register<sf::fnContrDate>([](CallContext& c) {
+        const std::optional<qint64> year = c.integer(S("ESER"));
+        if (!year)
+            return c.fail(S("Esercizio non specificato."));
+        if (!c.date(S("DATAREG")))
+            return c.fail(S("Specificare la data di registrazione."));
+        CheckEntryDates(
+            c, c.text(S("FLTIPOREG")), *year, c.date(S("DATAREG")), c.date(S("DTAINI")), c.date(S("DTAFIN")));
+        return 1;
+    });
+    Register<sf::fnCalcRatRisc>(AccrualOrDeferral);
 }
 
 } // namespace corvan::db::journal

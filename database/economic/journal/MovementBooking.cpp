@@ -602,17 +602,13 @@ void FollowHeaderUpdates()
         const StoredFunction* found = FindFunction(S(u.package), S(u.function));
         if (!found || found->indexOf(S(u.key)) < 0)
             continue;
-        const StoredFunction was = *found;
         const QString header = S(u.header), key = S(u.key);
-        StoredFunction& now = RegisterFunction(was.package, was.name, was.params, [impl = was.impl, header, key](CallContext& c) {
+        ExtendFunction(found->package, found->name, [header, key](CallContext& c, const FunctionImpl& impl) {
             const int result = impl(c);
             if (result >= 1)
                 economic::BookMovement(c, header, {c.value(key)});
             return result;
         });
-        now.lockUse = was.lockUse;
-        now.lockNote = was.lockNote;
-        now.repeatAfterLoss = was.repeatAfterLoss;
     }
 }
 

@@ -655,11 +655,16 @@ void Declare(Module& m)
         .upd({S("INDVOCE"), S("DESVOCE"), S("DESRIF"), S("IDALLEGATO"), S("APP"), S("FLCALC"), S("FLENTSPE"), S("FORMULA")})
         .check(CheckItem);
     // the deletions take what hangs on the row with it; the item's lock asks for one more flag
-    RegisterFunction(kPackage, S("fnCFAllegPatStabDel"), {In(S("IDALLEGATO"), ParamType::Integer), SessionParam()}, DeleteAnnex).underHeldLock();
-    RegisterFunction(kPackage, S("fnCFVociPatStabDel"), {In(S("IDVOCEPATSTAB"), ParamType::Integer), SessionParam()}, DeleteItem).underHeldLock();
-    RegisterFunction(kPackage, S("fnCFVociPatStabRLkDph"),
-                     {In(S("IDVOCEPATSTAB"), ParamType::Integer), SessionParam(), In(S("TMSLOCK")), In(S("FLBLOCCO")), Out(S("TMSLOCKATTUALE"))},
-                     LockItem);
+    ReplaceFunction(kPackage, S("fnCFAllegPatStabDel"),
+        { In(S("IDALLEGATO"), ParamType::Integer), SessionParam() }, DeleteAnnex)
+        .underHeldLock();
+    ReplaceFunction(kPackage, S("fnCFVociPatStabDel"),
+        { In(S("IDVOCEPATSTAB"), ParamType::Integer), SessionParam() }, DeleteItem)
+        .underHeldLock();
+    ReplaceFunction(kPackage, S("fnCFVociPatStabRLkDph"),
+        { In(S("IDVOCEPATSTAB"), ParamType::Integer), SessionParam(), In(S("TMSLOCK")), In(S("FLBLOCCO")),
+            Out(S("TMSLOCKATTUALE")) },
+        LockItem);
     RegisterFunction(kPackage, S("fnCFVociPatStabRlkAll"), {In(S("ELENCOALLEGATI")), SessionParam()}, LockAll);
     RegisterFunction(kPackage, S("fnCFVociPatStabRlsAll"), {In(S("ELENCOALLEGATI")), SessionParam()}, ReleaseAll);
     RegisterFunction(kPackage, S("fnPattoStabAlert"),

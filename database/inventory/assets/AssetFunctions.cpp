@@ -620,10 +620,10 @@ void DeclareAssetFunctions()
     }).underHeldLock();
 
     // An origin row added to a saved asset (the invoice entry of the register).
-    RegisterFunction(kPackage, S("fnPIBeniMobProvenIns"),
-        { In(S("IDBENEMOBILE"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer), In(S("IDFATT"), ParamType::Integer),
-            In(S("DESFATT")), In(S("IDATTO"), ParamType::Integer), In(S("DESATTO")), In(S("NOTE")), SessionParam(),
-            Out(S("IDBENEMOBPROVEN")) },
+    ReplaceFunction(kPackage, S("fnPIBeniMobProvenIns"),
+        { In(S("IDBENEMOBILE"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer),
+            In(S("IDFATT"), ParamType::Integer), In(S("DESFATT")), In(S("IDATTO"), ParamType::Integer),
+            In(S("DESATTO")), In(S("NOTE")), SessionParam(), Out(S("IDBENEMOBPROVEN")) },
         [](CallContext& c) {
             SqlRunner& sql = c.sql();
             const QVariant asset = c.value(S("IDBENEMOBILE"));
@@ -648,7 +648,7 @@ void DeclareAssetFunctions()
             ps.push_back(p);
         ps.push_back(Out(S("IDBENEMOBCESSAZ")));
         ps.push_back(Out(S("CODSTATO")));
-        RegisterFunction(kPackage, S("fnPIBeniMobCessazIns"), ps, [](CallContext& c) {
+        ReplaceFunction(kPackage, S("fnPIBeniMobCessazIns"), ps, [](CallContext& c) {
             SqlRunner& sql = c.sql();
             const QVariant asset = c.value(S("IDBENEMOBILE"));
             if (asset.isNull())
@@ -674,7 +674,7 @@ void DeclareAssetFunctions()
         for (Param& p : DisposalParams())
             ps.push_back(p);
         ps.push_back(Out(S("CODSTATO")));
-        RegisterFunction(kPackage, S("fnPIBeniMobCessazUpd"), ps, [](CallContext& c) {
+        ReplaceFunction(kPackage, S("fnPIBeniMobCessazUpd"), ps, [](CallContext& c) {
             SqlRunner& sql = c.sql();
             const QVariant key = c.value(S("IDBENEMOBCESSAZ"));
             const QVariant asset = c.value(S("IDBENEMOBILE"));
@@ -695,7 +695,8 @@ void DeclareAssetFunctions()
         }).underHeldLock(S("the lock of its asset"));
     }
     // A disposal deleted under its own lock; the state follows the disposals left.
-    RegisterFunction(kPackage, S("fnPIBeniMobCessazDel"), { In(S("IDBENEMOBCESSAZ"), ParamType::Integer), SessionParam(), Out(S("CODSTATO")) },
+    ReplaceFunction(kPackage, S("fnPIBeniMobCessazDel"),
+        { In(S("IDBENEMOBCESSAZ"), ParamType::Integer), SessionParam(), Out(S("CODSTATO")) },
         [](CallContext& c) {
             SqlRunner& sql = c.sql();
             const QVariant key = c.value(S("IDBENEMOBCESSAZ"));
@@ -710,7 +711,8 @@ void DeclareAssetFunctions()
             SetState(sql, row->at(0), state);
             c.setOutput(S("CODSTATO"), state);
             return 1;
-        }).underHeldLock();
+        })
+        .underHeldLock();
 }
 
 } // namespace corvan::db::inventory

@@ -306,7 +306,7 @@ void DeclareCardSatellites(Module& m)
                                                                                                                   : ParamType::Text));
         ps.push_back(SessionParam());
         ps.push_back(Out(S("IDLOCALIZZAZNEW")));
-        RegisterFunction(base, S("fnPILocalizzazUpd"), ps, [&table](CallContext& c) {
+        ReplaceFunction(base, S("fnPILocalizzazUpd"), ps, [&table](CallContext& c) {
             SqlRunner& sql = c.sql();
             const QVariant key = c.value(S("IDLOCALIZZAZ"));
             RequireHeldLock(sql, table.name(), { key }, c.sessionCode(), S("La localizzazione %1 non esiste più: aggiornare i dati"));

@@ -84,9 +84,10 @@ void DeclareCadastre(Module& m)
                         CheckLinkValues(w);
                 });
             // the link as the dialog makes it: asset, record, share, period; no key comes back
-            RegisterFunction(S(k.linkPackage), S("fn%1Ins").arg(entity),
-                { In(asset, ParamType::Integer), In(cadastre, ParamType::Integer), In(S("PERCAPPARTEN"), ParamType::Rate),
-                    In(S("DTAINIZIO"), ParamType::Date), In(S("DTAFINE"), ParamType::Date), SessionParam() },
+            ReplaceFunction(S(k.linkPackage), S("fn%1Ins").arg(entity),
+                { In(asset, ParamType::Integer), In(cadastre, ParamType::Integer),
+                    In(S("PERCAPPARTEN"), ParamType::Rate), In(S("DTAINIZIO"), ParamType::Date),
+                    In(S("DTAFINE"), ParamType::Date), SessionParam() },
                 [=](CallContext& c) {
                     SqlRunner& sql = c.sql();
                     const QVariant a = c.value(asset), r = c.value(cadastre);

@@ -150,7 +150,7 @@ void DeclareDeeds(Module& m)
     ins.push_back(SessionParam());
     ins.push_back(Out(S("IDATTOPROPR")));
     ins.push_back(Out(S("PROGRINVENTSALVATO")));
-    RegisterFunction(kBase, S("fnPIAttiProprIns"), ins, [](CallContext& c) {
+    ReplaceFunction(kBase, S("fnPIAttiProprIns"), ins, [](CallContext& c) {
         QVariantHash v = CheckedCard(c, QVariant());
         const qint64 key = c.nextId(kDeeds);
         v.insert(S("IDATTOPROPR"), key);
@@ -166,7 +166,7 @@ void DeclareDeeds(Module& m)
         upd.push_back(p);
     upd.push_back(SessionParam());
     upd.push_back(Out(S("ESITO")));
-    RegisterFunction(kBase, S("fnPIAttiProprUpd"), upd, [](CallContext& c) {
+    ReplaceFunction(kBase, S("fnPIAttiProprUpd"), upd, [](CallContext& c) {
         SqlRunner& sql = c.sql();
         const QVariant key = c.value(S("IDATTOPROPR"));
         if (key.isNull())
@@ -182,40 +182,47 @@ void DeclareDeeds(Module& m)
     }).underHeldLock();
 
     // A deed that an asset still names as its acquisition or disposal stays; its parties go with it.
-    RegisterFunction(kBase, S("fnPIAttiProprDel"), { In(S("IDATTOPROPR"), ParamType::Integer), SessionParam() }, [](CallContext& c) {
-        SqlRunner& sql = c.sql();
-        const QVariant key = c.value(S("IDATTOPROPR"));
-        if (key.isNull())
-            return c.fail(S("Manca il codice dell'atto di proprietà."));
-        RequireHeldLock(sql, kDeeds, { key }, c.sessionCode(), MissingDeed());
-        std::vector<std::pair<QString, QString>> users;
-        for (const Kind& k : Kinds())
-            for (const char* column : { "IDATTOPRPROVEN", "IDATTOPRCESSAZ" })
-                users.emplace_back(S(k.table), S(column));
-        for (const auto& [table, column] : { std::pair { "PIDEBCRED", "IDATTOPROPR" }, std::pair { "PIBENIDEPOS", "IDATTOPROPRDEP" },
-                 std::pair { "PIBENIDEPOS", "IDATTOPROPRREST" } })
-            if (FindTable(S(table)))
-                users.emplace_back(S(table), S(column));
-        for (const auto& [table, column] : users)
-            if (sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), { key }))
-                return c.fail(S("L'atto di proprietà è collegato a dei beni (%1): impossibile cancellarlo.").arg(table));
-        // a party another session is changing keeps the deed
-        QSqlQuery parties = sql.query(S("SELECT PROGRATTOREATTOPR FROM PIATTORIATTOPR WHERE IDATTOPROPR = ?"), { key });
-        QVariantList held;
-        while (parties.next())
-            held << parties.value(0);
-        for (const QVariant& party : held)
-            CheckNotHeldByOthers(sql, kParties, LockKey({ key, party }), c.sessionCode());
-        sql.exec(S("DELETE FROM PIATTORIATTOPR WHERE IDATTOPROPR = ?"), { key });
-        sql.exec(S("DELETE FROM PIATTIPROPR WHERE IDATTOPROPR = ?"), { key });
-        ReleaseLock(sql, kDeeds, LockKey({ key }), c.sessionCode());
-        return 1;
-    }).underHeldLock();
+    ReplaceFunction(kBase, S("fnPIAttiProprDel"),
+        { In(S("IDATTOPROPR"), ParamType::Integer), SessionParam() },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant key = c.value(S("IDATTOPROPR"));
+            if (key.isNull())
+                return c.fail(S("Manca il codice dell'atto di proprietà."));
+            RequireHeldLock(sql, kDeeds, { key }, c.sessionCode(), MissingDeed());
+            std::vector<std::pair<QString, QString>> users;
+            for (const Kind& k : Kinds())
+                for (const char* column : { "IDATTOPRPROVEN", "IDATTOPRCESSAZ" })
+                    users.emplace_back(S(k.table), S(column));
+            for (const auto& [table, column] :
+                { std::pair { "PIDEBCRED", "IDATTOPROPR" }, std::pair { "PIBENIDEPOS", "IDATTOPROPRDEP" },
+                    std::pair { "PIBENIDEPOS", "IDATTOPROPRREST" } })
+                if (FindTable(S(table)))
+                    users.emplace_back(S(table), S(column));
+            for (const auto& [table, column] : users)
+                if (sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), { key }))
+                    return c.fail(
+                        S("L'atto di proprietà è collegato a dei beni (%1): impossibile cancellarlo.")
+                            .arg(table));
+            // a party another session is changing keeps the deed
+            QSqlQuery parties
+                = sql.query(S("SELECT PROGRATTOREATTOPR FROM PIATTORIATTOPR WHERE IDATTOPROPR = ?"), { key });
+            QVariantList held;
+            while (parties.next())
+                held << parties.value(0);
+            for (const QVariant& party : held)
+                CheckNotHeldByOthers(sql, kParties, LockKey({ key, party }), c.sessionCode());
+            sql.exec(S("DELETE FROM PIATTORIATTOPR WHERE IDATTOPROPR = ?"), { key });
+            sql.exec(S("DELETE FROM PIATTIPROPR WHERE IDATTOPROPR = ?"), { key });
+            ReleaseLock(sql, kDeeds, LockKey({ key }), c.sessionCode());
+            return 1;
+        })
+        .underHeldLock();
 
     // A party: the next progressive within its deed; one subject once per deed.
-    RegisterFunction(kBase, S("fnPIAttoriAttoPrIns"),
-        { In(S("IDATTOPROPR"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer), In(S("FLATTIVOPASS")), SessionParam(),
-            Out(S("PROGRATTOREATTOPR")) },
+    ReplaceFunction(kBase, S("fnPIAttoriAttoPrIns"),
+        { In(S("IDATTOPROPR"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer),
+            In(S("FLATTIVOPASS")), SessionParam(), Out(S("PROGRATTOREATTOPR")) },
         [](CallContext& c) {
             SqlRunner& sql = c.sql();
             const QVariant deed = c.value(S("IDATTOPROPR")), subject = c.value(S("IDCREDDEB"));

@@ -4,15 +4,16 @@
 
 #include "database/expenditure/tests/MovementChainFixture.h"
 #include "database/invoices/DailyTakings.h"
+#include "database/invoices/DailyTakingsCalls.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/VatTableCalls.h"
+#include "testing/DeclaredCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
 
 namespace {
-
-const QString kPk = QStringLiteral("pkIvaTabBase");
 
 class DailyTakingsDb : public MovementChainDb {
 protected:
@@ -31,15 +32,29 @@ protected:
             insert(S("CISEZIVAALIQ"), {{S("IDSEZIVA"), 7}, {S("IDALIQ"), rate}});
     }
     void exec(const QString& sql) { SqlRunner(body->connection()).exec(sql); }
-    CallResult tab(const char* fn, QStringList args, qint64 session = 0) { return call(kPk, S(fn), std::move(args), session); }
+    template <class Fn> CallResult tab(const typename Fn::In& in, qint64 session = 0)
+    {
+        return corvan::testing::CallDeclared<Fn>(
+            body->connection(), body->bodyUser(), in, session ? session : body->sessionCode());
+    }
     CallResult lockSection(qint64 session = 0)
     {
-        return tab("fnSezIvaRegIvaRlkDph", {S("1"), S("7"), QString(), kSes, value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7")), S("?")},
-                   session);
+        return tab<sf::fnSezIvaRegIvaRlkDph>(
+            { .PAGINA = 1,
+                .IDSEZIVA = 7,
+                .IDREGIVA = sf::Integer::entered(QString()),
+                .TMSLOCK = value(S("SELECT TMSLOCK FROM CISEZIVA WHERE IDSEZIVA = 7")) },
+            session);
     }
     CallResult add(const char* rate, const char* date, const char* amount, qint64 session = 0)
     {
-        return tab("fnCICorrispIns", {S("7"), S(rate), S("1"), S(date), S("INCASSO DEL GIORNO"), S(amount), kSes, QString()}, session);
+        return tab<sf::fnCICorrispIns>({ .IDSEZIVA = 7,
+                                           .IDALIQ = sf::Integer::entered(S(rate)),
+                                           .NUMCORR = S("1"),
+                                           .DTACORR = sf::Date::entered(S(date)),
+                                           .DESCORR = S("INCASSO DEL GIORNO"),
+                                           .IMPLORDO = sf::Amount::entered(S(amount)) },
+            session);
     }
     // "day:amount1/amount2/total" of the session's row of a day
     QString day(int number, qint64 session)
@@ -83,8 +98,8 @@ TEST_F(DailyTakingsDb, TheMonthIsLaidOutForTheSessionAndTwoSessionsNeverMix)
     EXPECT_EQ(add("10", "02/03/2026", "0").errDiag, S("Bisogna inserire importo e descrizione"));
     EXPECT_NE(add("4", "02/03/2026", "3").result, 1) << "a rate not of the section";
 
-    ASSERT_EQ(tab("fnCICorrisPerAliqIns", {S("7"), S("3"), S("2026"), kSes}).result, 1);
-    ASSERT_EQ(tab("fnCICorrisPerAliqIns", {S("7"), S("4"), S("2026"), kSes}, rossi).result, 1);
+    ASSERT_EQ(tab<sf::fnCICorrisPerAliqIns>({ .IDSEZIVA = 7, .MESE = 3, .ANNO = 2026 }).result, 1);
+    ASSERT_EQ(tab<sf::fnCICorrisPerAliqIns>({ .IDSEZIVA = 7, .MESE = 4, .ANNO = 2026 }, rossi).result, 1);
     const qint64 me = body->sessionCode();
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CICORRISPERALIQ WHERE CODSES = ?"), {me}), 31);
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CICORRISPERALIQ WHERE CODSES = ?"), {rossi}), 30);
@@ -96,13 +111,14 @@ TEST_F(DailyTakingsDb, TheMonthIsLaidOutForTheSessionAndTwoSessionsNeverMix)
                     {me}),
               S("2026-03-07 sabato 10 22 -"));
     // emptying the section's rows of one session leaves the other's
-    ASSERT_EQ(tab("fnCICorrisPerAliqDel", {S("7"), kSes}).result, 1);
+    ASSERT_EQ(tab<sf::fnCICorrisPerAliqDel>({ .IDSEZIVA = 7 }).result, 1);
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CICORRISPERALIQ WHERE CODSES = ?"), {me}), 0);
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CICORRISPERALIQ WHERE CODSES = ?"), {rossi}), 30);
     // a section without rates, a month out of range
     exec(S("DELETE FROM CISEZIVAALIQ"));
-    EXPECT_EQ(tab("fnCICorrisPerAliqIns", {S("7"), S("3"), S("2026"), kSes}).errDiag, S("Il Sezionale selezionato non ha Aliquote"));
-    EXPECT_EQ(tab("fnCICorrisPerAliqIns", {S("7"), S("13"), S("2026"), kSes}).result, 0);
+    EXPECT_EQ(tab<sf::fnCICorrisPerAliqIns>({ .IDSEZIVA = 7, .MESE = 3, .ANNO = 2026 }).errDiag,
+        S("Il Sezionale selezionato non ha Aliquote"));
+    EXPECT_EQ(tab<sf::fnCICorrisPerAliqIns>({ .IDSEZIVA = 7, .MESE = 13, .ANNO = 2026 }).result, 0);
 }
 
 TEST_F(DailyTakingsDb, TakingsChangeOnlyUnderThisSessionsLockOfTheSection)
@@ -115,11 +131,18 @@ TEST_F(DailyTakingsDb, TakingsChangeOnlyUnderThisSessionsLockOfTheSection)
     EXPECT_EQ(add("22", "05/03/2026", "10").result, 0);
     ASSERT_EQ(add("22", "05/03/2026", "10", rossi).result, 1);
     const QString id = value(S("SELECT IDCORRISP FROM CICORRISP"));
-    EXPECT_EQ(tab("fnCICorrispUpd", {id, S("7"), S("2"), S("05/03/2026"), S("Cassa"), S("12,20"), kSes}).result, 0);
-    ASSERT_EQ(tab("fnCICorrispUpd", {id, S("7"), S("2"), S("05/03/2026"), S("Cassa"), S("12,20"), kSes}, rossi).result, 1);
+    const sf::fnCICorrispUpd::In change { .IDCORRISP = sf::Integer::entered(id),
+        .IDSEZIVA = 7,
+        .NUMCORR = S("2"),
+        .DTACORR = QDate(2026, 3, 5),
+        .DESCORR = S("Cassa"),
+        .IMPLORDO = Amount::fromCents(1220) };
+    EXPECT_EQ(tab<sf::fnCICorrispUpd>(change).result, 0);
+    ASSERT_EQ(tab<sf::fnCICorrispUpd>(change, rossi).result, 1);
     EXPECT_EQ(value(S("SELECT NUMCORR || ' ' || DESCORR || ' ' || IMPLORDO || ' ' || IMPONIBILE FROM CICORRISP")), S("2 Cassa 1220 1000"));
-    EXPECT_EQ(tab("fnCICorrispDel", {id, S("7"), kSes}).result, 0);
-    ASSERT_EQ(tab("fnCICorrispDel", {id, S("7"), kSes}, rossi).result, 1);
+    EXPECT_EQ(tab<sf::fnCICorrispDel>({ .IDCORRISP = sf::Integer::entered(id), .IDSEZIVA = 7 }).result, 0);
+    ASSERT_EQ(
+        tab<sf::fnCICorrispDel>({ .IDCORRISP = sf::Integer::entered(id), .IDSEZIVA = 7 }, rossi).result, 1);
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CICORRISP")), 0);
 }
 

@@ -30,12 +30,12 @@ public:
     {
         const db::StoredFunction* fn = db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
         m_saved = *fn;
-        db::RegisterFunction(m_saved.package, m_saved.name, m_saved.params, [this](db::CallContext& c) {
+        db::ReplaceFunction(m_saved.package, m_saved.name, m_saved.params, [this](db::CallContext& c) {
             ++count;
             return m_saved.impl(c);
         });
     }
-    ~CallCounter() { db::RegisterFunction(m_saved.package, m_saved.name, m_saved.params, m_saved.impl); }
+    ~CallCounter() { db::ReplaceFunction(m_saved.package, m_saved.name, m_saved.params, m_saved.impl); }
     int count = 0;
 
 private:

@@ -28,21 +28,22 @@ public:
         m_originals.push_back(original);
         auto calls = std::make_shared<Calls>();
         m_calls.push_back(calls);
-        db::RegisterFunction(original.package, original.name, original.params, [original, calls, refuse](db::CallContext& c) {
-            QStringList values;
-            for (std::size_t i = 0; i < original.params.size(); ++i)
-                values << c.value(int(i)).toString();
-            calls->push_back(values);
-            if (refuse && refuse(values))
-                return c.fail(QStringLiteral("Rifiutato dal server"));
-            return original.impl(c);
-        });
+        db::ReplaceFunction(
+            original.package, original.name, original.params, [original, calls, refuse](db::CallContext& c) {
+                QStringList values;
+                for (std::size_t i = 0; i < original.params.size(); ++i)
+                    values << c.value(int(i)).toString();
+                calls->push_back(values);
+                if (refuse && refuse(values))
+                    return c.fail(QStringLiteral("Rifiutato dal server"));
+                return original.impl(c);
+            });
         return *calls;
     }
     void restore()
     {
         for (auto f = m_originals.rbegin(); f != m_originals.rend(); ++f)
-            db::RegisterFunction(f->package, f->name, f->params, f->impl) = *f;
+            db::ReplaceFunction(f->package, f->name, f->params, f->impl) = *f;
         m_originals.clear();
     }
 

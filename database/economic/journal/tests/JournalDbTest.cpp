@@ -5,7 +5,9 @@
 
 #include "database/economic/journal/tests/JournalDbFixture.h"
 
+#include "database/economic/journal/JournalCalls.h"
 #include "database/engine/Connection.h"
+#include "testing/DeclaredCalls.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +97,14 @@ TEST_F(JournalDbTest, TheDatesOfAnEntryHoldToItsYearAndType)
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::string(t.type) + " " + t.date + " " + t.start + " " + t.end);
-        const CallResult r = call(S("pkEcon"), S("fnContrDate"), {S(t.type), S("2025"), S(t.date), S(t.start), S(t.end)});
+        const CallResult r
+            = corvan::testing::CallDeclared<sf::fnContrDate>(body->connection(), body->bodyUser(),
+                { .FLTIPOREG = sf::Flag::entered(S(t.type)),
+                    .ESER = 2025,
+                    .DATAREG = sf::Date::entered(S(t.date)),
+                    .DTAINI = sf::Date::entered(S(t.start)),
+                    .DTAFIN = sf::Date::entered(S(t.end)) },
+                body->sessionCode());
         EXPECT_EQ(r.result, t.refusal ? 0 : 1);
         EXPECT_EQ(r.errDiag, t.refusal ? S(t.refusal) : QString());
     }
@@ -103,6 +112,15 @@ TEST_F(JournalDbTest, TheDatesOfAnEntryHoldToItsYearAndType)
 
 TEST_F(JournalDbTest, AccrualsAndDeferralsAreTheDaysOfTheirPeriodToTheCent)
 {
+    const auto accrual = [this](const QString& e, const char* type) {
+        return corvan::testing::CallDeclared<sf::fnCalcRatRisc>(body->connection(), body->bodyUser(),
+            { .IDPRIMANOTA = sf::Integer::entered(e),
+                .FLTIPOREG = sf::Flag::entered(S(type)),
+                .ESER = 2024,
+                .DTAINI = QDate(2024, 10, 1),
+                .DTAFIN = QDate(2025, 3, 31) },
+            body->sessionCode());
+    };
     // 1.000,00 over 01/10/2024-31/03/2025: 92 of 182 days in 2024, 90 after; an accrual keeps the
     // economic account on its side, a deferral takes the share off it (Dare RISA / Avere cost, Dare
     // revenue / Avere RISP), as the closing defers
@@ -117,8 +135,7 @@ TEST_F(JournalDbTest, AccrualsAndDeferralsAreTheDaysOfTheirPeriodToTheCent)
         SCOPED_TRACE(std::string(t.type) + t.side);
         const QString e = entry(2024, "31/12/2024", t.type, "01/10/2024", "31/03/2025");
         line(e, t.side, "E1", "10", "1000,00");
-        const CallResult r = econ("fnCalcRatRisc", {e, S(t.type), S("2024"), S("01/10/2024"), S("31/03/2025"), kSes, S("?"), S("?"), S("?"), S("?"),
-                                                    S("?")});
+        const CallResult r = accrual(e, t.type);
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
         const bool debit = t.economicDebit;
         EXPECT_EQ(r.values.mid(6), (QStringList{S(t.ledger), debit ? S("0,00") : S(t.share), debit ? S(t.share) : S("0,00"),
@@ -126,9 +143,8 @@ TEST_F(JournalDbTest, AccrualsAndDeferralsAreTheDaysOfTheirPeriodToTheCent)
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNCFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = '100'"), {S(t.ledger)}), S("1"));
     }
     const QString normal = entry(2024, "30/12/2024");
-    EXPECT_EQ(econ("fnCalcRatRisc", {normal, S("1"), S("2024"), S("01/10/2024"), S("31/03/2025"), kSes, S("?"), S("?"), S("?"), S("?"), S("?")})
-                  .errDiag,
-              S("La registrazione non ha il dettaglio economico su cui calcolare il rateo o il risconto."));
+    EXPECT_EQ(accrual(normal, "1").errDiag,
+        S("La registrazione non ha il dettaglio economico su cui calcolare il rateo o il risconto."));
 }
 
 TEST_F(JournalDbTest, ALineIsOnOneSideOfAnAccountOfTheChart)
