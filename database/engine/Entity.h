@@ -25,6 +25,7 @@
 
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/ValueChecks.h"
 #include <QVariantHash>
 #include <functional>
 
@@ -104,8 +105,9 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values);
 // Rows of the same columns, one after the other in `values`, written as they are (nothing converted
 // or checked) many to a statement.
 void InsertRows(SqlRunner& sql, const QString& table, const QStringList& columns, QVariantList values);
-// Many rows of one declared table, each converted and checked as InsertRow does when it is added, and
-// written by flush() in multi-row INSERTs (rows of the same columns together, in their order).
+// Many rows of one declared table, each converted and checked as InsertRow does when it is added (its
+// references to other rows together at the next flush), and written by flush() in multi-row INSERTs
+// (rows of the same columns together, in their order).
 class RowInserts {
 public:
     RowInserts(SqlRunner& sql, const Table& table);
@@ -118,6 +120,7 @@ private:
     QStringList m_columns; // of the rows waiting
     QVariantList m_values;
     qsizetype m_rows = 0;
+    ReferenceChecks m_references; // of the rows waiting
 };
 // Updates the row of `keys` (their values among `values`) with the other values given, as InsertRow
 // writes them (a new stamp where the table has one).
@@ -141,6 +144,7 @@ private:
     QStringList m_columns; // of the rows waiting, but the key
     QVariantList m_keys;
     std::vector<QVariantList> m_values;
+    ReferenceChecks m_references; // of the rows waiting
 };
 
 } // namespace corvan::db

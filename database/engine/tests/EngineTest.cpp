@@ -61,6 +61,14 @@ void RegisterTestModule()
     m.entity(Pkg, QStringLiteral("TTNumero"), QStringLiteral("TTNUMERI"));
 
     m.table(QStringLiteral("TTLOG")).integer(QStringLiteral("IDLOG"), Required).text(QStringLiteral("TESTO"), 100);
+    // rows that name a number and a code
+    m.table(QStringLiteral("TTRIFERIMENTI"))
+        .integer(QStringLiteral("IDRIF"), Required)
+        .integer(QStringLiteral("IDNUMERO"))
+        .text(QStringLiteral("CODICE"), 5)
+        .primaryKey({ QStringLiteral("IDRIF") })
+        .references(QStringLiteral("IDNUMERO"), QStringLiteral("TTNUMERI"))
+        .references(QStringLiteral("CODICE"), QStringLiteral("TTCODICI"));
     m.table(QStringLiteral("TTRIGHE"))
         .integer(QStringLiteral("IDRIGA"), Required)
         .text(QStringLiteral("CODICE"), 5, Required)
@@ -943,6 +951,87 @@ TEST_F(EngineTest, RowsUpdatedManyToAStatementAreThoseOfOneUpdateEach)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI WHERE IMPORTO = 0 OR DTAINIZIO IS NOT NULL")).toInt(), 0);
 }
 
+// Rows written many at once check their references to other tables' rows together, a question per
+// referenced table and not per row; a row that names a row that does not exist is refused naming the
+// column and the value, and nothing of the batch stays.
+TEST_F(EngineTest, ReferencesOfRowsWrittenManyAtOnceAreCheckedTogether)
+{
+    for (const char* number : { "1", "2", "3" })
+        ASSERT_EQ(call(QStringLiteral("fnTTNumeroIns"),
+                      { QString::fromLatin1(number), QStringLiteral("N"), s(mario), QString() })
+                      .result,
+            1);
+    for (const char* code : { "AB", "CD" })
+        ASSERT_EQ(call(QStringLiteral("fnTTCodiceIns"),
+                      { QString::fromLatin1(code), QStringLiteral("C"), s(mario), QString() })
+                      .result,
+            1);
+    const Table& refs = *FindTable(QStringLiteral("TTRIFERIMENTI"));
+    constexpr int Rows = 400;
+    const QString codes[] = { QStringLiteral("AB"), QStringLiteral("CD") };
+    // the values of row n, with what `wrong` names instead at row `at`
+    auto values = [&](int n, int at, const QString& wrong) {
+        QVariantHash v { { QStringLiteral("IDRIF"), n }, { QStringLiteral("IDNUMERO"), qint64(1 + n % 3) },
+            { QStringLiteral("CODICE"), codes[n % 2] } };
+        if (n == at)
+            v.insert(
+                wrong.startsWith(QLatin1Char('9')) ? QStringLiteral("IDNUMERO") : QStringLiteral("CODICE"),
+                wrong);
+        return v;
+    };
+    const quint64 before = SqlRoundTrips();
+    RunInTransaction(db, [&](SqlRunner& tx) {
+        RowInserts rows(tx, refs);
+        for (int n = 1; n <= Rows; ++n)
+            rows.add(values(n, 0, {}));
+        rows.flush();
+    });
+    const quint64 trips = SqlRoundTrips() - before;
+    EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), Rows);
+    // PostgreSQL: the questions, the rows with the commit; SQLite counts its statements, a row each
+    EXPECT_LE(trips, corvan::testing::IsPostgresRun() ? 3u : quint64(Rows) + 10);
+
+    struct Case {
+        const char* what;
+        const char* wrong;
+        const char* refused;
+    };
+    const Case cases[] = {
+        { "a number that does not exist", "9", "Riferimento inesistente: IDNUMERO 9 non esiste in TTNUMERI" },
+        { "a code that does not exist", "ZZ", "Riferimento inesistente: CODICE ZZ non esiste in TTCODICI" },
+    };
+    for (const Case& c : cases) {
+        for (const bool update : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (update ? " / updated" : " / inserted"));
+            QString refused;
+            try {
+                RunInTransaction(db, [&](SqlRunner& tx) {
+                    RowInserts added(tx, refs);
+                    RowUpdates changed(tx, refs, QStringLiteral("IDRIF"));
+                    for (int n = 1; n <= Rows; ++n) {
+                        if (update)
+                            changed.add(values(n, 350, QString::fromLatin1(c.wrong)));
+                        else
+                            added.add(values(Rows + n, Rows + 350, QString::fromLatin1(c.wrong)));
+                    }
+                    added.flush();
+                    changed.flush();
+                });
+            } catch (const Refusal& e) {
+                refused = e.message();
+            }
+            EXPECT_EQ(refused, QString::fromUtf8(c.refused));
+            EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), Rows);
+            EXPECT_EQ(SqlRunner(db)
+                          .scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM TTRIFERIMENTI WHERE IDRIF = 350 AND IDNUMERO = 3 "
+                              "AND CODICE = 'AB'"))
+                          .toInt(),
+                1);
+        }
+    }
+}
+
 // A SQLite schema made before its tables kept their own sequences has no triggers for them: its keys
 // come from the sequence alone until the upgrade adds the triggers, and none is given twice either way.
 TEST_F(EngineTest, KeysOfASchemaWithoutTheirTriggersAreNeverGivenTwiceBeforeOrAfterTheUpgrade)
@@ -1105,6 +1194,112 @@ TEST_F(EngineTest, ANewRowIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPas
         }
         if (c.after)
             c.after(session);
+    }
+}
+
+// An update of a locked row goes in one exchange on PostgreSQL when its lock's checks would pass, the
+// lock let go with it; otherwise the call is judged the usual way, with the same outcome on both
+// engines: the same refusals, the row and its lock as they were after a refusal.
+TEST_F(EngineTest, AnUpdateIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPass)
+{
+    const bool pg = corvan::testing::IsPostgresRun();
+    auto tab = [&](const char* fn, qint64 session) {
+        return ExecuteCall(db, tdb.schemaUser(), QStringLiteral("pkUtilityCont"), QString::fromLatin1(fn),
+            { QStringLiteral("TTVOCI"), s(session) });
+    };
+    const QString changed
+        = QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare");
+    const QString notLocked
+        = QStringLiteral("Il record %1 non è bloccato da questa sessione: aggiornare i dati e riprovare");
+    struct Case {
+        const char* what;
+        std::function<qint64(const QString& id)> before; // the updating session, after what happened
+        QString refused; // empty: written; %1 the key
+        bool oneExchange; // PostgreSQL
+    };
+    const Case cases[] = {
+        { "locked by a session seen just now",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                return mario;
+            },
+            {}, true },
+        { "locked by a session seen a minute ago",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                backdate(mario, 1);
+                return mario;
+            },
+            {}, false },
+        { "locked while the whole table is held by the same session",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                EXPECT_EQ(tab("fnRLkTab", mario).result, 1);
+                return mario;
+            },
+            {}, true },
+        { "locked after the whole table's holder went silent for the timeout",
+            [&](const QString& id) {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                EXPECT_EQ(tab("fnRLkTab", anna).result, 1);
+                backdate(anna, 10);
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                return mario;
+            },
+            {}, false },
+        { "never locked", [&](const QString&) { return mario; }, notLocked, false },
+        { "locked by another session",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, luigi, stampOf(id)).result, 1);
+                return mario;
+            },
+            QStringLiteral("Record in uso dall'utente LUIGI sulla postazione PC02"), false },
+        { "changed without a lock since it was locked",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                SqlRunner(db).exec(QStringLiteral("UPDATE TTVOCI SET TMSLOCK = ? WHERE IDVOCE = ?"),
+                    { NewLockStamp(), id.toLongLong() });
+                return mario;
+            },
+            changed, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // a row and two sessions of their own for each case
+        mario = BeginSession(db, 1, QStringLiteral("MARIO"), QStringLiteral("PC01"));
+        luigi = BeginSession(db, 2, QStringLiteral("LUIGI"), QStringLiteral("PC02"));
+        const QString id = insVoce();
+        const qint64 session = c.before(id);
+        const QString stamp = stampOf(id);
+        const qint64 locks = count(QStringLiteral("CFLOCKS"));
+        const quint64 before = SqlRoundTrips();
+        const CallResult r = upd(id, session, QStringLiteral("Cambiata‡Geändert"), QStringLiteral("7,00"));
+        const quint64 trips = SqlRoundTrips() - before;
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(desOf(id), QStringLiteral("Cambiata"));
+            EXPECT_NE(stampOf(id), stamp);
+            EXPECT_EQ(SqlRunner(db)
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = ?"), { id })
+                          .toInt(),
+                0)
+                << "the row's lock is let go";
+            EXPECT_GE(SqlRunner(db)
+                          .scalar(QStringLiteral("SELECT DTAULTIMO FROM CFSESSIONI WHERE CODSESSIONE = ?"),
+                              { session })
+                          .toString(),
+                UtcTimestamp(-SessionTouchSeconds));
+        } else {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, c.refused.contains(QLatin1String("%1")) ? c.refused.arg(id) : c.refused);
+            EXPECT_EQ(desOf(id), QStringLiteral("Voce"));
+            EXPECT_EQ(stampOf(id), stamp);
+            EXPECT_EQ(count(QStringLiteral("CFLOCKS")), locks);
+        }
+        if (pg && c.oneExchange) {
+            EXPECT_EQ(trips, 1u);
+        }
+        tab("fnRlsTab", mario);
     }
 }
 
