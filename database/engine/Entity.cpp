@@ -638,7 +638,7 @@ void Entity::registerFunctions()
                     names << n;
                     binds << std::move(v);
                 }
-                binds << c.sessionCode() << UtcTimestamp(-(SessionTouchSeconds - 5)) << table->name()
+                binds << c.sessionCode() << UtcTimestamp(-SessionTouchSeconds) << table->name()
                       << c.sessionCode();
                 if (!c.holdsInsertTable())
                     HoldAgainstWholeTableLock(c.sql(), table->name());
@@ -704,9 +704,8 @@ void Entity::registerFunctions()
                 }
                 if (binds) {
                     const qint64 session = c.sessionCode();
-                    *binds << keyValues << session << UtcTimestamp(-(SessionTouchSeconds - 5))
-                           << table->name() << lockKey << session << table->name() << session << table->name()
-                           << lockKey;
+                    *binds << keyValues << session << UtcTimestamp(-SessionTouchSeconds) << table->name()
+                           << lockKey << session << table->name() << session << table->name() << lockKey;
                     c.writtenOnlyIf(c.sql().ask(textsOf().conditionedUpdate, *binds), {});
                     return 1;
                 }

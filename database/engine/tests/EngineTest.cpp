@@ -204,9 +204,11 @@ protected:
         return SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
     }
     void expectKeysWithoutGapsOrReuse();
-    void backdate(qint64 session, int minutes)
+    void backdate(qint64 session, int minutes) { seenAgo(session, minutes * 60); }
+    void seenAgo(qint64 session, int seconds)
     {
-        SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(-minutes * 60), session });
+        SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"),
+            { UtcTimestamp(-seconds), session });
     }
 
     TestDatabase tdb;
@@ -1117,6 +1119,14 @@ TEST_F(EngineTest, ANewRowIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPas
         { "a session seen just now",
             [&] { return BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03")); }, nullptr,
             true, {} },
+        // a call judged the usual way would not touch it yet
+        { "a session seen a little less than the touch interval ago",
+            [&] {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                seenAgo(anna, SessionTouchSeconds - 3);
+                return anna;
+            },
+            nullptr, true, {} },
         { "a session seen a minute ago, touched by the call",
             [&] {
                 const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
@@ -1221,6 +1231,13 @@ TEST_F(EngineTest, AnUpdateIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPa
         { "locked by a session seen just now",
             [&](const QString& id) {
                 EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                return mario;
+            },
+            {}, true },
+        { "locked by a session seen a little less than the touch interval ago",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                seenAgo(mario, SessionTouchSeconds - 3);
                 return mario;
             },
             {}, true },
