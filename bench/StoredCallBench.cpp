@@ -35,6 +35,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <sqlite3.h>
 #include <thread>
@@ -417,28 +418,23 @@ void runUpd(benchmark::State& state, ServerSettings settings)
     state.SetItemsProcessed(state.iterations());
 }
 
-// `sessions` connections writing the bare INSERT `each` times each at once, each row committed on its
-// own under a key of its own (below the calls'); the wall time of all, or nothing when one failed.
-std::optional<Clock::duration> bareAtOnce(const BenchBody& body, int sessions, int each, qint64& lastKey)
+// `sessions` connections to the body, each running `work(db, i)` in a thread of its own, all begun
+// at once; the wall time of all, or nothing when one's work failed (false or a database error).
+std::optional<Clock::duration> atOnce(
+    const BenchBody& body, int sessions, const std::function<bool(const QSqlDatabase&, int)>& work)
 {
     std::barrier start(sessions + 1);
     std::atomic<bool> failed { false };
     std::vector<std::thread> threads;
-    const qint64 first = lastKey;
-    lastKey -= qint64(sessions) * each;
     for (int i = 0; i < sessions; ++i)
         threads.emplace_back([&, i] {
-            const QString conn = QStringLiteral("bench_bare_%1").arg(i);
+            const QString conn = QStringLiteral("bench_session_%1").arg(i);
             {
                 QSqlDatabase db = OpenBodyConnection(body.settings(), body.user(), conn);
                 start.arrive_and_wait();
                 try {
-                    const SqlRunner sql(db);
-                    for (int n = 0; n < each && !failed; ++n) {
-                        QVariantList v = bareRow(n, body.session());
-                        v << first - qint64(i) * each - n;
-                        sql.exec(BareInsert, v);
-                    }
+                    if (!work(db, i))
+                        failed = true;
                 } catch (const DbError&) {
                     failed = true;
                 }
@@ -455,43 +451,43 @@ std::optional<Clock::duration> bareAtOnce(const BenchBody& body, int sessions, i
     return took;
 }
 
-// `sessions` sessions inserting `each` rows each at once, each on a connection of its own; the wall
-// time of all, or nothing when a call failed.
+// `sessions` connections writing the bare INSERT `each` times each at once, each row committed on its
+// own under a key of its own (below the calls').
+std::optional<Clock::duration> bareAtOnce(const BenchBody& body, int sessions, int each, qint64& lastKey)
+{
+    const qint64 first = lastKey;
+    lastKey -= qint64(sessions) * each;
+    return atOnce(body, sessions, [&](const QSqlDatabase& db, int i) {
+        const SqlRunner sql(db);
+        for (int n = 0; n < each; ++n) {
+            QVariantList v = bareRow(n, body.session());
+            v << first - qint64(i) * each - n;
+            sql.exec(BareInsert, v);
+        }
+        return true;
+    });
+}
+
+// `sessions` sessions inserting `each` rows each at once, each on a connection of its own.
 std::optional<Clock::duration> insertAtOnce(const BenchBody& body, int sessions, int each)
 {
     std::vector<QString> codes;
     for (int i = 0; i < sessions; ++i)
         codes.push_back(QString::number(
             OpenUserSession(body.db(), QStringLiteral("ADMIN"), QStringLiteral("BENCH%1").arg(i))));
-    std::barrier start(sessions + 1);
-    std::atomic<bool> failed { false };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < sessions; ++i)
-        threads.emplace_back([&, i] {
-            const QString conn = QStringLiteral("bench_session_%1").arg(i);
-            {
-                QSqlDatabase db = OpenBodyConnection(body.settings(), body.user(), conn);
-                start.arrive_and_wait();
-                for (int n = 0; n < each && !failed; ++n) {
-                    const CallResult r = ExecuteCall(db, body.user(), QStringLiteral("pkBench"),
-                        QStringLiteral("fnBenchVoceIns"),
-                        { Desc.arg(n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"),
-                            QStringLiteral("S"), codes[size_t(i)], QString() });
-                    if (r.result != 1)
-                        failed = true;
-                }
-            }
-            CloseConnection(conn);
-        });
-    start.arrive_and_wait();
-    const auto t0 = Clock::now();
-    for (std::thread& t : threads)
-        t.join();
-    const auto took = Clock::now() - t0;
+    const auto took = atOnce(body, sessions, [&](const QSqlDatabase& db, int i) {
+        for (int n = 0; n < each; ++n) {
+            const CallResult r = ExecuteCall(db, body.user(), QStringLiteral("pkBench"),
+                QStringLiteral("fnBenchVoceIns"),
+                { Desc.arg(n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"), QStringLiteral("S"),
+                    codes[size_t(i)], QString() });
+            if (r.result != 1)
+                return false;
+        }
+        return true;
+    });
     for (const QString& code : codes)
         CloseUserSession(body.db(), code.toLongLong());
-    if (failed)
-        return std::nullopt;
     return took;
 }
 
