@@ -401,21 +401,22 @@ QString conditionedInsertSql(
 // PostgreSQL: `update` of a locked row (its values, then its keys) written only where RequireHeldLock
 // would pass without touching the session: the session open and seen within the touch interval, its
 // lock of the row granted on the stamp the row still has, and no other open session holding the whole
-// table. The lock is let go with it. A row comes back when it wrote. Then come the session, the seen
-// threshold, the table and lock key, the session, the table and the session.
+// table. The lock is let go with it. A row comes back when it wrote. After the update's values come
+// the session, the seen threshold, the table, the lock key, the session, the table, the session, the
+// table and the lock key.
 QString conditionedUpdateSql(const Table& table, const QString& update)
 {
     const QString stamp = table.hasLockStamp()
         ? QStringLiteral(" AND (TMSLETTO IS NULL OR TMSLETTO = %1.TMSLOCK)").arg(table.name())
         : QString();
     return QStringLiteral(
-        "WITH u AS (%1 AND EXISTS (SELECT 1 FROM CFSESSIONI WHERE CODSESSIONE = ? AND DTAFINE IS NULL AND "
-        "DTAULTIMO >= ?) AND EXISTS (SELECT 1 FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ? AND CODSESSIONE "
-        "= ?%2) "
-        "AND NOT EXISTS (SELECT 1 FROM CFLOCKS l JOIN CFSESSIONI s ON s.CODSESSIONE = l.CODSESSIONE WHERE "
-        "l.TABELLA = ? AND l.CHIAVE = '*' AND l.CODSESSIONE <> ? AND s.DTAFINE IS NULL) RETURNING 1 AS W), "
-        "d AS (DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ? AND EXISTS (SELECT 1 FROM u)) SELECT W "
-        "FROM u")
+        "WITH u AS (%1 AND EXISTS (SELECT 1 FROM CFSESSIONI WHERE CODSESSIONE = ? AND DTAFINE IS NULL "
+        "AND DTAULTIMO >= ?) AND EXISTS (SELECT 1 FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ? "
+        "AND CODSESSIONE = ?%2) AND NOT EXISTS (SELECT 1 FROM CFLOCKS l JOIN CFSESSIONI s "
+        "ON s.CODSESSIONE = l.CODSESSIONE WHERE l.TABELLA = ? AND l.CHIAVE = '*' AND l.CODSESSIONE <> ? "
+        "AND s.DTAFINE IS NULL) RETURNING 1 AS W), "
+        "d AS (DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ? AND EXISTS (SELECT 1 FROM u)) "
+        "SELECT W FROM u")
         .arg(update, stamp);
 }
 } // namespace
