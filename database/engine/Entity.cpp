@@ -1,5 +1,6 @@
 #include "database/engine/Entity.h"
 
+#include "database/engine/ReferenceConditions.h"
 #include "database/engine/Session.h"
 #include "database/engine/ValueChecks.h"
 #include <QHash>
@@ -402,8 +403,8 @@ QString conditionedInsertSql(
 // would pass without touching the session: the session open and seen within the touch interval, its
 // lock of the row granted on the stamp the row still has, and no other open session holding the whole
 // table. The lock is let go with it. A row comes back when it wrote. After the update's values come
-// the session, the seen threshold, the table, the lock key, the session, the table, the session, the
-// table and the lock key.
+// the session, the seen threshold, the table, the lock key, the session, the table, the session (the
+// values of conditions put before its RETURNING), the table and the lock key.
 QString conditionedUpdateSql(const Table& table, const QString& update)
 {
     const QString stamp = table.hasLockStamp()
@@ -635,19 +636,22 @@ void Entity::registerFunctions()
                 stampValues(c, vals);
                 QStringList names;
                 QVariantList binds;
-                for (auto& [n, v] : insertedValues(c.sql(), *table, vals, keys.constLast())) {
+                ReferenceChecks references; // made conditions of the INSERT instead
+                for (auto& [n, v] : insertedValues(c.sql(), *table, vals, keys.constLast(), &references)) {
                     names << n;
                     binds << std::move(v);
                 }
                 binds << c.sessionCode() << UtcTimestamp(-SessionTouchSeconds) << table->name()
                       << c.sessionCode();
+                QString insert = conditionedInsertSql(*table, names, keys.constLast(), seq);
+                if (!references.isEmpty())
+                    insert.insert(insert.lastIndexOf(QLatin1String(" RETURNING ")),
+                        ReferenceConditionsSql(*table, vals, binds));
                 if (!c.holdsInsertTable())
                     HoldAgainstWholeTableLock(c.sql(), table->name());
-                c.writtenOnlyIf(
-                    c.sql().ask(conditionedInsertSql(*table, names, keys.constLast(), seq), binds),
-                    [&c](const SqlRunner::Pending& written) {
-                        c.setOutput(QStringLiteral("CHIAVE"), written.scalar().toString());
-                    });
+                c.writtenOnlyIf(c.sql().ask(insert, binds), [&c](const SqlRunner::Pending& written) {
+                    c.setOutput(QStringLiteral("CHIAVE"), written.scalar().toString());
+                });
                 return 1;
             }
             // the lock checks and the new key in one exchange
@@ -692,9 +696,11 @@ void Entity::registerFunctions()
             // the whole call in one exchange: the lock's checks made by the UPDATE itself
             if (conditionable && c.oneExchange()) {
                 std::optional<QVariantList> binds;
+                QVariantHash vals;
+                ReferenceChecks references; // made conditions of the UPDATE instead
                 try {
-                    QVariantHash vals = keyedValues();
-                    CheckDeclaredValues(c.sql(), *table, vals);
+                    vals = keyedValues();
+                    CheckDeclaredValues(c.sql(), *table, vals, &references);
                     stampValues(c, vals);
                     binds.emplace();
                     for (auto& [n, v] : physicalValues(*table, textsOf().updColumns, vals))
@@ -706,8 +712,13 @@ void Entity::registerFunctions()
                 if (binds) {
                     const qint64 session = c.sessionCode();
                     *binds << keyValues << session << UtcTimestamp(-SessionTouchSeconds) << table->name()
-                           << lockKey << session << table->name() << session << table->name() << lockKey;
-                    c.writtenOnlyIf(c.sql().ask(textsOf().conditionedUpdate, *binds), {});
+                           << lockKey << session << table->name() << session;
+                    QString update = textsOf().conditionedUpdate;
+                    if (!references.isEmpty())
+                        update.insert(update.indexOf(QLatin1String(" RETURNING 1 AS W")),
+                            ReferenceConditionsSql(*table, vals, *binds));
+                    *binds << table->name() << lockKey;
+                    c.writtenOnlyIf(c.sql().ask(update, *binds), {});
                     return 1;
                 }
             }

@@ -272,6 +272,7 @@ void Link::attach(PGconn* conn)
     m_checks.clear();
     deferring = false;
     beginQueued = false;
+    shownName.clear();
 }
 
 std::shared_ptr<Answer> Link::push(const QString& sql, const QVariantList& values, bool direct)

@@ -1,4 +1,5 @@
 #include "database/engine/ValueChecks.h"
+#include "database/engine/ReferenceConditions.h"
 
 #include "database/engine/Function.h"
 #include "values/Formats.h"
@@ -144,6 +145,21 @@ void ReferenceChecks::check(SqlRunner& sql)
             throw Refusal(missingReference(r.name, text, r.table));
         t.texts.insert(text);
     }
+}
+
+QString ReferenceConditionsSql(const Table& table, const QVariantHash& values, QVariantList& binds)
+{
+    QString out;
+    for (const Column& c : table.columns()) {
+        if (c.refTable.isEmpty())
+            continue;
+        const auto it = values.constFind(c.name);
+        if (it == values.constEnd() || it->isNull() || it->toString().isEmpty())
+            continue;
+        out += QStringLiteral(" AND EXISTS (%1)").arg(existsSql(c.refTable, referencedColumn(table, c)));
+        binds << *it;
+    }
+    return out;
 }
 
 void CheckDeclaredValues(

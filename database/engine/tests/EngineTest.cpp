@@ -69,6 +69,7 @@ void RegisterTestModule()
         .primaryKey({ QStringLiteral("IDRIF") })
         .references(QStringLiteral("IDNUMERO"), QStringLiteral("TTNUMERI"))
         .references(QStringLiteral("CODICE"), QStringLiteral("TTCODICI"));
+    m.entity(Pkg, QStringLiteral("TTRif"), QStringLiteral("TTRIFERIMENTI")).generatedKey();
     m.table(QStringLiteral("TTRIGHE"))
         .integer(QStringLiteral("IDRIGA"), Required)
         .text(QStringLiteral("CODICE"), 5, Required)
@@ -116,6 +117,15 @@ void RegisterTestModule()
             log(c, c.text(QStringLiteral("TESTO")));
             c.sql().scalar(QStringLiteral("SELECT pg_sleep(0.6)"));
             return 1;
+        });
+    // Takes the whole of TTVOCI and, with ESITO 1, holds it for a while (PostgreSQL); refused either way.
+    RegisterFunction(Pkg, QStringLiteral("fnTabellaTenuta"),
+        { In(QStringLiteral("ESITO"), ParamType::Integer), SessionParam() }, [](CallContext& c) {
+            const CallResult r = c.call(QStringLiteral("pkUtilityCont"), QStringLiteral("fnRLkTab"),
+                { QStringLiteral("TTVOCI"), QString::number(c.sessionCode()) });
+            if (r.result == 1 && c.integer(QStringLiteral("ESITO")).value_or(0) == 1)
+                c.sql().scalar(QStringLiteral("SELECT pg_sleep(0.8)"));
+            return c.fail(QStringLiteral("tenuta"));
         });
     // Writes a row and then loses its own connection, as when the server ends the backend mid-call.
     RegisterFunction(Pkg, QStringLiteral("fnInterrotta"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) {
@@ -204,6 +214,20 @@ protected:
         return SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
     }
     void expectKeysWithoutGapsOrReuse();
+    // The rows TTRIFERIMENTI names: the numbers 1 to `numbers` and the codes AB and CD.
+    void namedRows(int numbers)
+    {
+        for (int n = 1; n <= numbers; ++n)
+            EXPECT_EQ(call(QStringLiteral("fnTTNumeroIns"),
+                          { QString::number(n), QStringLiteral("N"), s(mario), QString() })
+                          .result,
+                1);
+        for (const char* code : { "AB", "CD" })
+            EXPECT_EQ(call(QStringLiteral("fnTTCodiceIns"),
+                          { QString::fromLatin1(code), QStringLiteral("C"), s(mario), QString() })
+                          .result,
+                1);
+    }
     void backdate(qint64 session, int minutes) { seenAgo(session, minutes * 60); }
     void seenAgo(qint64 session, int seconds)
     {
@@ -756,6 +780,80 @@ TEST_F(EngineTest, ACallGivesUpWaitingForAnotherSessionsLockNamingItButNotItsOwn
     SetLockTimeoutMs(saved);
 }
 
+// PostgreSQL: a call that gives up waiting names the function the other session's call runs, whatever
+// that connection ran before (another function, the same one refused), and none for work that is no
+// call.
+TEST_F(EngineTest, ACallGivingUpNamesTheFunctionTheOtherCallRunsNow)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite waits for the database, not for a lock";
+    const int saved = LockTimeoutMs();
+    SetLockTimeoutMs(300);
+    auto held = [&](QSqlDatabase& holder, int esito) {
+        return ExecuteCall(holder, tdb.schemaUser(), Pkg, QStringLiteral("fnTabellaTenuta"),
+            { QString::number(esito), s(luigi) });
+    };
+    auto ins = [&](QSqlDatabase& holder) {
+        EXPECT_EQ(
+            ExecuteCall(holder, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                { QStringLiteral("Voce"), QString(), QString(), QString(), QString(), s(luigi), QString() })
+                .result,
+            1);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QSqlDatabase&)> before; // on the holder's connection
+        std::function<void(QSqlDatabase&)> holding; // the same, while the waiter waits
+        QString work;
+    };
+    const Case cases[] = {
+        { "a call after another function's", ins, [&](QSqlDatabase& h) { held(h, 1); },
+            QStringLiteral("pkTest.fnTabellaTenuta") },
+        { "a call after the same function refused",
+            [&](QSqlDatabase& h) {
+                ins(h);
+                EXPECT_EQ(held(h, 0).result, 0);
+            },
+            [&](QSqlDatabase& h) { held(h, 1); }, QStringLiteral("pkTest.fnTabellaTenuta") },
+        { "work that is no call, after a call", ins,
+            [&](QSqlDatabase& h) { RunInTransaction(h, [&](SqlRunner&) { held(h, 1); }); }, QString() },
+    };
+    {
+        QSqlDatabase waiter = ownConnection(QStringLiteral("engine_waiter"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::barrier ready(2);
+            std::thread holding([&] {
+                const QString name = QStringLiteral("engine_holder");
+                {
+                    QSqlDatabase holder = ownConnection(name);
+                    c.before(holder);
+                    ready.arrive_and_wait();
+                    c.holding(holder);
+                }
+                CloseConnection(name);
+            });
+            ready.arrive_and_wait();
+            QThread::msleep(200);
+            try {
+                ExecuteCall(waiter, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                    { QStringLiteral("Voce"), QString(), QString(), QString(), QString(), s(mario),
+                        QString() });
+                ADD_FAILURE() << "no wait";
+            } catch (const BusyError& e) {
+                EXPECT_EQ(e.holders().size(), 1u);
+                if (!e.holders().empty()) {
+                    EXPECT_EQ(e.holders().front().userName, QStringLiteral("LUIGI"));
+                    EXPECT_EQ(e.holders().front().work.toStdString(), c.work.toStdString());
+                }
+            }
+            holding.join();
+        }
+    }
+    CloseConnection(QStringLiteral("engine_waiter"));
+    SetLockTimeoutMs(saved);
+}
+
 TEST_F(EngineTest, DelRemovesTheRowAndItsLock)
 {
     const QString id = insVoce();
@@ -958,16 +1056,7 @@ TEST_F(EngineTest, RowsUpdatedManyToAStatementAreThoseOfOneUpdateEach)
 // column and the value, and nothing of the batch stays.
 TEST_F(EngineTest, ReferencesOfRowsWrittenManyAtOnceAreCheckedTogether)
 {
-    for (const char* number : { "1", "2", "3" })
-        ASSERT_EQ(call(QStringLiteral("fnTTNumeroIns"),
-                      { QString::fromLatin1(number), QStringLiteral("N"), s(mario), QString() })
-                      .result,
-            1);
-    for (const char* code : { "AB", "CD" })
-        ASSERT_EQ(call(QStringLiteral("fnTTCodiceIns"),
-                      { QString::fromLatin1(code), QStringLiteral("C"), s(mario), QString() })
-                      .result,
-            1);
+    namedRows(3);
     const Table& refs = *FindTable(QStringLiteral("TTRIFERIMENTI"));
     constexpr int Rows = 400;
     const QString codes[] = { QStringLiteral("AB"), QStringLiteral("CD") };
@@ -1318,6 +1407,76 @@ TEST_F(EngineTest, AnUpdateIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPa
         }
         tab("fnRlsTab", mario);
     }
+}
+
+// An entity row that names other tables' rows goes in one exchange on PostgreSQL too, the rows it
+// names asked by its own statement; one naming a row that does not exist is refused naming the column
+// and the value, and nothing is written.
+TEST_F(EngineTest, AnEntityWriteNamingOtherRowsIsOneExchangeOrRefusedNamingTheMissingOne)
+{
+    const bool pg = corvan::testing::IsPostgresRun();
+    namedRows(2);
+    auto ins = [&](const QString& number, const QString& code) {
+        return call(QStringLiteral("fnTTRifIns"), { number, code, s(mario), QString() });
+    };
+    auto rowOf = [&](const QString& id) {
+        const auto row = SqlRunner(db).firstRow(
+            QStringLiteral("SELECT IDNUMERO, CODICE FROM TTRIFERIMENTI WHERE IDRIF = ?"),
+            { id.toLongLong() });
+        // a null number reads as 0
+        const auto text
+            = [&](int i) { return row->value(i).isNull() ? QString() : row->value(i).toString(); };
+        return row ? text(0) + QLatin1Char('|') + text(1) : QString();
+    };
+    const QString id = ins(QStringLiteral("2"), QStringLiteral("CD")).values.value(3);
+    ins(QStringLiteral("1"), QStringLiteral("AB")); // the statements prepared once
+    struct Case {
+        const char* what;
+        const char* number;
+        const char* code;
+        const char* refused; // nullptr: written
+    };
+    const Case cases[] = {
+        { "both rows named exist", "1", "AB", nullptr },
+        { "none named", "", "", nullptr },
+        { "a number that does not exist", "9", "AB",
+            "Riferimento inesistente: IDNUMERO 9 non esiste in TTNUMERI" },
+        { "a code that does not exist", "1", "ZZ",
+            "Riferimento inesistente: CODICE ZZ non esiste in TTCODICI" },
+    };
+    for (const Case& c : cases) {
+        const QString number = QString::fromLatin1(c.number), code = QString::fromLatin1(c.code);
+        for (const bool update : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (update ? " / updated" : " / inserted"));
+            const QString before = rowOf(id);
+            const qint64 rows = count(QStringLiteral("TTRIFERIMENTI"));
+            if (update) {
+                ASSERT_EQ(
+                    call(QStringLiteral("fnTTRifRLkDph"), { id, s(mario), QString(), QString() }).result, 1);
+            }
+            const quint64 trips = SqlRoundTrips();
+            const CallResult r = update ? call(QStringLiteral("fnTTRifUpd"), { id, number, code, s(mario) })
+                                        : ins(number, code);
+            const quint64 took = SqlRoundTrips() - trips;
+            if (c.refused) {
+                EXPECT_EQ(r.result, 0);
+                EXPECT_EQ(r.errDiag, QString::fromUtf8(c.refused));
+                EXPECT_EQ(rowOf(id), before);
+                EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), rows);
+                if (update) {
+                    ASSERT_EQ(call(QStringLiteral("fnTTRifRls"), { id, s(mario) }).result, 1);
+                }
+                continue;
+            }
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(update ? rowOf(id) : rowOf(r.values.value(3)), number + QLatin1Char('|') + code);
+            EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), rows + (update ? 0 : 1));
+            if (pg) {
+                EXPECT_EQ(took, 1u);
+            }
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
 }
 
 // A body made before its tables had sequences of their own on PostgreSQL: its keys came from
