@@ -10,9 +10,11 @@
 //        against a prepared UPDATE in its own transaction; the lock (fnBenchVoceRLkDph) is timed apart
 //        and shown as lock_us, with the ratio of the whole cycle.
 //   Sessions<N> (PostgreSQL): N sessions, each on a connection of its own, insert into the one table
-//        at once; the time is that of one insert of all (the run's time over its inserts), against
-//        one session alone inserting just before (bare_us); ins_per_s the throughput of all, speedup
-//        the throughput over one session's.
+//        at once; the time is that of one insert of all (the run's time over its inserts, the best of
+//        three runs), against one session alone inserting just before (bare_us); ins_per_s the
+//        throughput of all, speedup the throughput over one session's; bare_speedup the same of N
+//        connections writing the bare INSERT at once (the server's own limit, its commits included)
+//        and of_bare the one over the other.
 // Call and bare statement alternate within each iteration, so that both meet the same load. The
 // time is the call's; the counters: bare_us, ratio (call / bare) and rt, the round trips of one
 // call (SqlRoundTrips).
@@ -33,6 +35,8 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <sqlite3.h>
 #include <thread>
 
@@ -414,14 +418,11 @@ void runUpd(benchmark::State& state, ServerSettings settings)
     state.SetItemsProcessed(state.iterations());
 }
 
-// `sessions` sessions inserting `each` rows each at once, each on a connection of its own; the wall
-// time of all, or nothing when a call failed.
-std::optional<Clock::duration> insertAtOnce(const BenchBody& body, int sessions, int each)
+// `sessions` connections to the body, each running `work(db, i)` in a thread of its own, all begun
+// at once; the wall time of all, or nothing when one's work failed (false or a database error).
+std::optional<Clock::duration> atOnce(
+    const BenchBody& body, int sessions, const std::function<bool(const QSqlDatabase&, int)>& work)
 {
-    std::vector<QString> codes;
-    for (int i = 0; i < sessions; ++i)
-        codes.push_back(QString::number(
-            OpenUserSession(body.db(), QStringLiteral("ADMIN"), QStringLiteral("BENCH%1").arg(i))));
     std::barrier start(sessions + 1);
     std::atomic<bool> failed { false };
     std::vector<std::thread> threads;
@@ -431,13 +432,11 @@ std::optional<Clock::duration> insertAtOnce(const BenchBody& body, int sessions,
             {
                 QSqlDatabase db = OpenBodyConnection(body.settings(), body.user(), conn);
                 start.arrive_and_wait();
-                for (int n = 0; n < each && !failed; ++n) {
-                    const CallResult r = ExecuteCall(db, body.user(), QStringLiteral("pkBench"),
-                        QStringLiteral("fnBenchVoceIns"),
-                        { Desc.arg(n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"),
-                            QStringLiteral("S"), codes[size_t(i)], QString() });
-                    if (r.result != 1)
+                try {
+                    if (!work(db, i))
                         failed = true;
+                } catch (const DbError&) {
+                    failed = true;
                 }
             }
             CloseConnection(conn);
@@ -447,10 +446,48 @@ std::optional<Clock::duration> insertAtOnce(const BenchBody& body, int sessions,
     for (std::thread& t : threads)
         t.join();
     const auto took = Clock::now() - t0;
-    for (const QString& code : codes)
-        CloseUserSession(body.db(), code.toLongLong());
     if (failed)
         return std::nullopt;
+    return took;
+}
+
+// `sessions` connections writing the bare INSERT `each` times each at once, each row committed on its
+// own under a key of its own (below the calls').
+std::optional<Clock::duration> bareAtOnce(const BenchBody& body, int sessions, int each, qint64& lastKey)
+{
+    const qint64 first = lastKey;
+    lastKey -= qint64(sessions) * each;
+    return atOnce(body, sessions, [&](const QSqlDatabase& db, int i) {
+        const SqlRunner sql(db);
+        for (int n = 0; n < each; ++n) {
+            QVariantList v = bareRow(n, body.session());
+            v << first - qint64(i) * each - n;
+            sql.exec(BareInsert, v);
+        }
+        return true;
+    });
+}
+
+// `sessions` sessions inserting `each` rows each at once, each on a connection of its own.
+std::optional<Clock::duration> insertAtOnce(const BenchBody& body, int sessions, int each)
+{
+    std::vector<QString> codes;
+    for (int i = 0; i < sessions; ++i)
+        codes.push_back(QString::number(
+            OpenUserSession(body.db(), QStringLiteral("ADMIN"), QStringLiteral("BENCH%1").arg(i))));
+    const auto took = atOnce(body, sessions, [&](const QSqlDatabase& db, int i) {
+        for (int n = 0; n < each; ++n) {
+            const CallResult r = ExecuteCall(db, body.user(), QStringLiteral("pkBench"),
+                QStringLiteral("fnBenchVoceIns"),
+                { Desc.arg(n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"), QStringLiteral("S"),
+                    codes[size_t(i)], QString() });
+            if (r.result != 1)
+                return false;
+        }
+        return true;
+    });
+    for (const QString& code : codes)
+        CloseUserSession(body.db(), code.toLongLong());
     return took;
 }
 
@@ -458,23 +495,36 @@ void runSessions(benchmark::State& state, ServerSettings settings, int sessions)
 {
     BenchBody body(std::move(settings));
     const int each = std::max(1, Calls / sessions);
-    double figureUs = 0, aloneUs = 0;
+    double figureUs = 0, aloneUs = 0, bareAloneUs = 0, bareAllUs = 0;
+    qint64 bareKey = -1;
     for (auto _ : state) {
-        // one session alone, then all of them, under the same load of the machine
-        const auto alone = insertAtOnce(body, 1, each);
-        const auto all = insertAtOnce(body, sessions, each);
-        if (!alone || !all) {
-            state.SkipWithError("an insert failed");
-            return;
+        // one session alone, then all of them, under the same load of the machine; the same for the
+        // bare statement, whose commits the server makes as it makes the calls'. The best of a few
+        // rounds: the other work of a shared machine lengthens a single run at random.
+        const auto best = [](double& kept, const std::optional<Clock::duration>& took, int rows) {
+            if (took)
+                kept = std::min(kept, micros(*took) / double(rows));
+            return took.has_value();
+        };
+        aloneUs = figureUs = bareAloneUs = bareAllUs = std::numeric_limits<double>::max();
+        for (int round = 0; round < 3; ++round) {
+            if (!best(aloneUs, insertAtOnce(body, 1, each), each)
+                || !best(figureUs, insertAtOnce(body, sessions, each), each * sessions)
+                || !best(bareAloneUs, bareAtOnce(body, 1, each, bareKey), each)
+                || !best(bareAllUs, bareAtOnce(body, sessions, each, bareKey), each * sessions)) {
+                state.SkipWithError("an insert failed");
+                return;
+            }
         }
-        aloneUs = micros(*alone) / double(each);
-        figureUs = micros(*all) / double(each * sessions);
         state.SetIterationTime(figureUs / 1e6);
     }
     state.counters["bare_us"] = aloneUs;
     state.counters["ratio"] = figureUs / aloneUs;
     state.counters["ins_per_s"] = 1e6 / figureUs;
     state.counters["speedup"] = aloneUs / figureUs;
+    // what the server itself gives as many sessions commit at once, and the calls' share of it
+    state.counters["bare_speedup"] = bareAloneUs / bareAllUs;
+    state.counters["of_bare"] = (aloneUs / figureUs) / (bareAloneUs / bareAllUs);
 }
 
 ServerSettings sqlite()

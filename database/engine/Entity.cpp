@@ -1,5 +1,6 @@
 #include "database/engine/Entity.h"
 
+#include "database/engine/ReferenceConditions.h"
 #include "database/engine/Session.h"
 #include "database/engine/ValueChecks.h"
 #include <QHash>
@@ -104,6 +105,7 @@ QStringList physicalNames(const Table& t, const QStringList& columns)
 struct EntityTexts {
     std::once_flag made;
     QString exists, remove, update;
+    QString conditionedUpdate; // PostgreSQL: the update with its checks and the lock's release
     QStringList updColumns; // the columns the update writes, stamps included
 };
 
@@ -126,13 +128,13 @@ QString keyText(const QVariantList& keyValues)
 
 namespace {
 // The physical columns and values of a row as InsertRow writes it.
-std::vector<std::pair<QString, QVariant>> insertedValues(
-    SqlRunner& sql, const Table& table, QVariantHash& values, const QString& keyFromSequence = QString())
+std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const Table& table,
+    QVariantHash& values, const QString& keyFromSequence = QString(), ReferenceChecks* references = nullptr)
 {
     if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
     CheckKeyValues(table, values, keyFromSequence);
-    CheckDeclaredValues(sql, table, values);
+    CheckDeclaredValues(sql, table, values, references);
     // the declared columns in their order, each value looked up once
     std::vector<std::pair<QString, QVariant>> out;
     out.reserve(size_t(values.size()) + 3);
@@ -218,7 +220,7 @@ void RowInserts::add(QVariantHash values)
 {
     QStringList names;
     QVariantList binds;
-    for (const auto& [n, v] : insertedValues(m_sql, m_table, values)) {
+    for (const auto& [n, v] : insertedValues(m_sql, m_table, values, QString(), &m_references)) {
         names << n;
         binds << v;
     }
@@ -233,6 +235,7 @@ void RowInserts::add(QVariantHash values)
 
 void RowInserts::flush()
 {
+    m_references.check(m_sql);
     InsertRows(m_sql, m_table.name(), m_columns, m_values);
     m_values.clear();
     m_rows = 0;
@@ -314,7 +317,7 @@ void RowUpdates::add(QVariantHash values)
 {
     if (m_table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
-    CheckDeclaredValues(m_sql, m_table, values);
+    CheckDeclaredValues(m_sql, m_table, values, &m_references);
     QStringList columns;
     for (const Column& c : m_table.columns())
         if (values.contains(c.name) && c.name != m_key)
@@ -337,6 +340,7 @@ void RowUpdates::add(QVariantHash values)
 
 void RowUpdates::flush()
 {
+    m_references.check(m_sql);
     const qsizetype full = std::clamp<qsizetype>(MaxInsertValues / (2 * m_columns.size() + 1), 1, MaxUpdateRows);
     while (m_keys.size() >= full)
         write(full);
@@ -393,6 +397,28 @@ QString conditionedInsertSql(
             "l.CHIAVE = '*' AND l.CODSESSIONE <> ? AND s.DTAFINE IS NULL) RETURNING %3")
             .arg(table.name(), names.join(QStringLiteral(", ")), key, values.join(QStringLiteral(", ")), seq);
     });
+}
+
+// PostgreSQL: `update` of a locked row (its values, then its keys) written only where RequireHeldLock
+// would pass without touching the session: the session open and seen within the touch interval, its
+// lock of the row granted on the stamp the row still has, and no other open session holding the whole
+// table. The lock is let go with it. A row comes back when it wrote. After the update's values come
+// the session, the seen threshold, the table, the lock key, the session, the table, the session (the
+// values of conditions put before its RETURNING), the table and the lock key.
+QString conditionedUpdateSql(const Table& table, const QString& update)
+{
+    const QString stamp = table.hasLockStamp()
+        ? QStringLiteral(" AND (TMSLETTO IS NULL OR TMSLETTO = %1.TMSLOCK)").arg(table.name())
+        : QString();
+    return QStringLiteral(
+        "WITH u AS (%1 AND EXISTS (SELECT 1 FROM CFSESSIONI WHERE CODSESSIONE = ? AND DTAFINE IS NULL "
+        "AND DTAULTIMO >= ?) AND EXISTS (SELECT 1 FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ? "
+        "AND CODSESSIONE = ?%2) AND NOT EXISTS (SELECT 1 FROM CFLOCKS l JOIN CFSESSIONI s "
+        "ON s.CODSESSIONE = l.CODSESSIONE WHERE l.TABELLA = ? AND l.CHIAVE = '*' AND l.CODSESSIONE <> ? "
+        "AND s.DTAFINE IS NULL) RETURNING 1 AS W), "
+        "d AS (DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ? AND EXISTS (SELECT 1 FROM u)) "
+        "SELECT W FROM u")
+        .arg(update, stamp);
 }
 } // namespace
 
@@ -554,6 +580,7 @@ void Entity::registerFunctions()
             for (const QString& n : physicalNames(*table, texts->updColumns))
                 assigns << n + QStringLiteral(" = ?");
             texts->update = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->name(), assigns.join(QStringLiteral(", ")), where);
+            texts->conditionedUpdate = conditionedUpdateSql(*table, texts->update);
         });
         return *texts;
     };
@@ -615,19 +642,22 @@ void Entity::registerFunctions()
                 stampValues(c, vals);
                 QStringList names;
                 QVariantList binds;
-                for (auto& [n, v] : insertedValues(c.sql(), *table, vals, keys.constLast())) {
+                ReferenceChecks references; // made conditions of the INSERT instead
+                for (auto& [n, v] : insertedValues(c.sql(), *table, vals, keys.constLast(), &references)) {
                     names << n;
                     binds << std::move(v);
                 }
-                binds << c.sessionCode() << UtcTimestamp(-(SessionTouchSeconds - 5)) << table->name()
+                binds << c.sessionCode() << UtcTimestamp(-SessionTouchSeconds) << table->name()
                       << c.sessionCode();
+                QString insert = conditionedInsertSql(*table, names, keys.constLast(), seq);
+                if (!references.isEmpty())
+                    insert.insert(insert.lastIndexOf(QLatin1String(" RETURNING ")),
+                        ReferenceConditionsSql(*table, vals, binds));
                 if (!c.holdsInsertTable())
                     HoldAgainstWholeTableLock(c.sql(), table->name());
-                c.writtenOnlyIf(
-                    c.sql().ask(conditionedInsertSql(*table, names, keys.constLast(), seq), binds),
-                    [&c](const SqlRunner::Pending& written) {
-                        c.setOutput(QStringLiteral("CHIAVE"), written.scalar().toString());
-                    });
+                c.writtenOnlyIf(c.sql().ask(insert, binds), [&c](const SqlRunner::Pending& written) {
+                    c.setOutput(QStringLiteral("CHIAVE"), written.scalar().toString());
+                });
                 return 1;
             }
             // the lock checks and the new key in one exchange
@@ -659,13 +689,47 @@ void Entity::registerFunctions()
         for (const Param& p : valueParams(cols))
             ps.push_back(p);
         ps.push_back(SessionParam());
+        const bool conditionable = checks.empty() && guard.isEmpty() && !withoutLock;
         StoredFunction& f = registerOne(fn + QStringLiteral("Upd"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
-            checkLock(c, keyValues, QStringLiteral("Il record da modificare %1 non esiste più"));
             const QString lockKey = LockKey(keyValues);
-            QVariantHash vals = readValues(c, cols);
-            for (int i = 0; i < keys.size(); ++i)
-                vals.insert(keys[i], keyValues[i]);
+            auto keyedValues = [&] {
+                QVariantHash vals = readValues(c, cols);
+                for (int i = 0; i < keys.size(); ++i)
+                    vals.insert(keys[i], keyValues[i]);
+                return vals;
+            };
+            // the whole call in one exchange: the lock's checks made by the UPDATE itself
+            if (conditionable && c.oneExchange()) {
+                std::optional<QVariantList> binds;
+                QVariantHash vals;
+                ReferenceChecks references; // made conditions of the UPDATE instead
+                try {
+                    vals = keyedValues();
+                    CheckDeclaredValues(c.sql(), *table, vals, &references);
+                    stampValues(c, vals);
+                    binds.emplace();
+                    for (auto& [n, v] : physicalValues(*table, textsOf().updColumns, vals))
+                        *binds << std::move(v);
+                } catch (const Refusal&) {
+                    // judged the usual way, so that the lock's verdict comes before the values'
+                    binds.reset();
+                }
+                if (binds) {
+                    const qint64 session = c.sessionCode();
+                    *binds << keyValues << session << UtcTimestamp(-SessionTouchSeconds) << table->name()
+                           << lockKey << session << table->name() << session;
+                    QString update = textsOf().conditionedUpdate;
+                    if (!references.isEmpty())
+                        update.insert(update.indexOf(QLatin1String(" RETURNING 1 AS W")),
+                            ReferenceConditionsSql(*table, vals, *binds));
+                    *binds << table->name() << lockKey;
+                    c.writtenOnlyIf(c.sql().ask(update, *binds), {});
+                    return 1;
+                }
+            }
+            checkLock(c, keyValues, QStringLiteral("Il record da modificare %1 non esiste più"));
+            QVariantHash vals = keyedValues();
             runChecks(c, EntityOp::Update, vals);
             CheckDeclaredValues(c.sql(), *table, vals);
             stampValues(c, vals);

@@ -25,6 +25,7 @@
 
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/ValueChecks.h"
 #include <QVariantHash>
 #include <functional>
 
@@ -106,8 +107,9 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values);
 // Rows of the same columns, one after the other in `values`, written as they are (nothing converted
 // or checked) many to a statement.
 void InsertRows(SqlRunner& sql, const QString& table, const QStringList& columns, QVariantList values);
-// Many rows of one declared table, each converted and checked as InsertRow does when it is added, and
-// written by flush() in multi-row INSERTs (rows of the same columns together, in their order).
+// Many rows of one declared table, each converted and checked as InsertRow does when it is added (its
+// references to other rows together at the next flush), and written by flush() in multi-row INSERTs
+// (rows of the same columns together, in their order).
 class RowInserts {
 public:
     RowInserts(SqlRunner& sql, const Table& table);
@@ -120,6 +122,7 @@ private:
     QStringList m_columns; // of the rows waiting
     QVariantList m_values;
     qsizetype m_rows = 0;
+    ReferenceChecks m_references; // of the rows waiting
 };
 // Updates the row of `keys` (their values among `values`) with the other values given, as InsertRow
 // writes them (a new stamp where the table has one).
@@ -143,6 +146,7 @@ private:
     QStringList m_columns; // of the rows waiting, but the key
     QVariantList m_keys;
     std::vector<QVariantList> m_values;
+    ReferenceChecks m_references; // of the rows waiting
 };
 
 } // namespace corvan::db

@@ -272,6 +272,7 @@ void Link::attach(PGconn* conn)
     m_checks.clear();
     deferring = false;
     beginQueued = false;
+    shownName.clear();
 }
 
 std::shared_ptr<Answer> Link::push(const QString& sql, const QVariantList& values, bool direct)
@@ -334,6 +335,8 @@ void Link::run()
         bool run = false;
     };
     std::vector<Sent> sent(items.size());
+    // a text new to the server is prepared once, however many times the pipeline runs it
+    QHash<QString, QByteArray> preparedHere;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.direct) {
@@ -341,12 +344,15 @@ void Link::run()
             sent[i].run = PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         } else {
             QByteArray name = m_prepared.value(it.sql);
+            if (name.isEmpty())
+                name = preparedHere.value(it.sql);
             if (name.isEmpty()) {
                 name = QByteArrayLiteral("corvan_s") + QByteArray::number(++m_names);
                 sent[i].newName = name;
                 sent[i].prepared = PQsendPrepare(m_conn, name.constData(), NumberedPlaceholders(it.sql).constData(), 0, nullptr);
                 if (!sent[i].prepared)
                     break;
+                preparedHere.insert(it.sql, name);
             }
             const Params params(it.values);
             sent[i].run = PQsendQueryPrepared(m_conn, name.constData(), params.count(), params.values(), nullptr, nullptr, 0);

@@ -94,6 +94,8 @@ public:
     bool beginQueued = false;
     // The statements of the transaction's start (BEGIN and what goes with it).
     int beginItems = 1;
+    // What the server session's application_name was last set to for good (empty: unknown).
+    QString shownName;
 
 private:
     struct Item {

@@ -485,27 +485,42 @@ void EndSession(QSqlDatabase db, qint64 code)
 SqlRunner::Pending AskSession(
     SqlRunner& sql, qint64 code, const QString& callName, const QString& insertTable)
 {
-    static const QString pg = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
-                                             "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI "
-                                             "WHERE CODSESSIONE = ?");
-    static const QString named
-        = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
-                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
-                         "set_config('application_name', ?, true) FROM CFSESSIONI WHERE CODSESSIONE = ?");
-    static const QString lite = QStringLiteral(
-        "SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA FROM CFSESSIONI WHERE CODSESSIONE = ?");
-    static const QString holding
-        = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
-                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
-                         "set_config('application_name', ?, true), "
-                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) "
-                         "FROM CFSESSIONI WHERE CODSESSIONE = ?");
+    static const QString lite = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, "
+                                               "DTAFINE, FLSCADUTA FROM CFSESSIONI WHERE CODSESSIONE = ?");
     if (!sql.isPostgres())
         return sql.ask(lite, { code });
-    if (!insertTable.isEmpty())
-        return sql.ask(holding, { sessionLockKey(code), callName, wholeTableKey(insertTable), code });
-    return callName.isEmpty() ? sql.ask(pg, { sessionLockKey(code), code })
-                              : sql.ask(named, { sessionLockKey(code), callName, code });
+    // Setting the name costs the server as much as the rest of the question: it is set for good,
+    // once for calls of the same function one after the other. A running call holds its session's key,
+    // and only the connections that hold one are asked for their names.
+    const bool naming = !callName.isEmpty() && sql.shownName() != callName;
+    const bool holding = !insertTable.isEmpty();
+    // the statements by naming and holding
+    static const QString texts[2][2] = {
+        { QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI "
+                         "WHERE CODSESSIONE = ?"),
+            QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                           "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
+                           "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) "
+                           "FROM CFSESSIONI WHERE CODSESSIONE = ?") },
+        { QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                         "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
+                         "set_config('application_name', ?, false) FROM CFSESSIONI WHERE CODSESSIONE = ?"),
+            QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                           "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)), "
+                           "set_config('application_name', ?, false), "
+                           "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) "
+                           "FROM CFSESSIONI WHERE CODSESSIONE = ?") },
+    };
+    QVariantList values { sessionLockKey(code) };
+    if (naming) {
+        values << callName;
+        sql.setShownName(callName);
+    }
+    if (holding)
+        values << wholeTableKey(insertTable);
+    values << code;
+    return sql.ask(texts[naming][holding], values);
 }
 
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code) { return SessionFrom(sql, code, AskSession(sql, code)); }

@@ -32,10 +32,11 @@ void EndSession(SqlRunner& sql, qint64 code);
 // so that no other connection ends it while its call runs.
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code);
 // The same in two steps, so that the question goes out with the call's first statements: the
-// question, then what CheckSession makes of its answer. `callName`: set as the connection's
-// application_name for the transaction by the same statement (PostgreSQL), as begin() would;
-// `insertTable` (with a call name): that table held against its whole-table lock by it as well, once
-// the session is found (HoldAgainstWholeTableLock).
+// question, then what CheckSession makes of its answer. `callName` (PostgreSQL, a call of its own):
+// shown as the connection's application_name by the same statement, which sets it only when the
+// connection shows another and leaves it after the call (only the connections that hold a running
+// call's session key are asked for their names); `insertTable` (with a call name): that table held
+// against its whole-table lock by it as well, once the session is found (HoldAgainstWholeTableLock).
 SqlRunner::Pending AskSession(
     SqlRunner& sql, qint64 code, const QString& callName = QString(), const QString& insertTable = QString());
 std::optional<SessionInfo> SessionFrom(SqlRunner& sql, qint64 code, const SqlRunner::Pending& asked);

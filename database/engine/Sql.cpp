@@ -438,7 +438,8 @@ void SqlRunner::begin(const QString& callName) const
     if (auto* link = static_cast<pg::Link*>(m_link)) {
         link->push(QStringLiteral("BEGIN"), {}, true);
         link->beginItems = 1;
-        if (!callName.isEmpty()) {
+        // work that is no call shows no call's name, nor the one an earlier call left (AskSession)
+        if (!callName.isEmpty() || !link->shownName.isEmpty()) {
             link->push(named, { callName });
             link->beginItems = 2;
         }
@@ -479,6 +480,7 @@ void SqlRunner::commit() const
     } catch (const DbError&) {
         // a failure before the COMMIT left the transaction open and failed
         link->dropQueued();
+        link->shownName.clear();
         if (PQtransactionStatus(link->conn()) != PQTRANS_IDLE) {
             ++t_roundTrips;
             pg::Result r(PQexec(link->conn(), "ROLLBACK"));
@@ -500,8 +502,21 @@ void SqlRunner::rollback() const
     link->deferring = false;
     const bool sentNothing = link->beginQueued;
     link->dropQueued();
+    link->shownName.clear();
     if (!sentNothing)
         execDirect(QStringLiteral("ROLLBACK"));
+}
+
+QString SqlRunner::shownName() const
+{
+    const auto* link = static_cast<const pg::Link*>(m_link);
+    return link ? link->shownName : QString();
+}
+
+void SqlRunner::setShownName(const QString& name) const
+{
+    if (auto* link = static_cast<pg::Link*>(m_link))
+        link->shownName = name;
 }
 
 void FlushWaitingStatements(const QSqlDatabase& db)

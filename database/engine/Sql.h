@@ -150,10 +150,15 @@ public:
     // BEGIN goes out with the first statement and COMMIT with the last ones, and a transaction that
     // sent nothing costs nothing to roll back. Savepoints of calls inside calls go as later().
     // `callName`: what the connection shows other sessions while the transaction runs (PostgreSQL's
-    // application_name, set with the BEGIN and back as it was at the end).
+    // application_name, set with the BEGIN and back as it was at the end); without one, no call's name.
     void begin(const QString& callName = QString()) const;
     void commit() const;
     void rollback() const;
+    // PostgreSQL with the connection's statements: the application_name that the server session keeps
+    // since a statement of this transaction or an earlier one set it for good (empty when unknown:
+    // a transaction rolled back takes such a setting back, and so forgets it), and that setting.
+    QString shownName() const;
+    void setShownName(const QString& name) const;
 
     // " FOR UPDATE" on PostgreSQL, nothing on SQLite (where the write transaction already holds the file).
     QString forUpdate() const;

@@ -1,8 +1,10 @@
 #include "database/engine/ValueChecks.h"
+#include "database/engine/ReferenceConditions.h"
 
 #include "database/engine/Function.h"
 #include "values/Formats.h"
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -72,7 +74,96 @@ void CheckKeyValues(const Table& table, const QVariantHash& values, const QStrin
     }
 }
 
-void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values)
+namespace
+{
+QString missingReference(const QString& column, const QString& value, const QString& table)
+{
+    return QStringLiteral("Riferimento inesistente: %1 %2 non esiste in %3").arg(column, value, table);
+}
+
+QString existsSql(const QString& table, const QString& column)
+{
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column);
+}
+} // namespace
+
+void ReferenceChecks::add(const Table& table, const Column& column, const QVariant& value)
+{
+    m_refs.push_back({ column.refTable, referencedColumn(table, column), column.name, value });
+}
+
+void ReferenceChecks::check(SqlRunner& sql)
+{
+    std::vector<Ref> refs;
+    refs.swap(m_refs);
+    // the distinct values of each referenced column, asked a few hundred at once, all the questions
+    // going out together
+    struct Target {
+        QString table, column;
+        QSet<QString> texts; // asked, then found
+        QVariantList values;
+        std::vector<SqlRunner::Pending> asked;
+    };
+    QHash<QString, Target> targets;
+    const auto targetOf = [&](const Ref& r) -> Target& {
+        Target& t = targets[r.table + QLatin1Char('.') + r.column];
+        if (t.table.isEmpty()) {
+            t.table = r.table;
+            t.column = r.column;
+        }
+        return t;
+    };
+    for (const Ref& r : refs) {
+        Target& t = targetOf(r);
+        if (!t.texts.contains(r.value.toString())) {
+            t.texts.insert(r.value.toString());
+            t.values << r.value;
+        }
+    }
+    static constexpr qsizetype Batch = 500;
+    for (Target& t : targets) {
+        for (qsizetype from = 0; from < t.values.size(); from += Batch) {
+            const QVariantList part = t.values.mid(from, Batch);
+            t.asked.push_back(
+                sql.ask(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (?%3)")
+                            .arg(t.column, t.table, QStringLiteral(", ?").repeated(part.size() - 1)),
+                    part));
+        }
+        t.texts.clear();
+    }
+    for (Target& t : targets)
+        for (const SqlRunner::Pending& p : t.asked)
+            for (const QVariantList& row : p.rows())
+                t.texts.insert(row.value(0).toString());
+    for (const Ref& r : refs) {
+        Target& t = targetOf(r);
+        const QString text = r.value.toString();
+        if (t.texts.contains(text))
+            continue;
+        // a value the engine matches in a way of its own (a number against a text) is asked alone
+        if (!sql.exists(existsSql(r.table, r.column), { r.value }))
+            throw Refusal(missingReference(r.name, text, r.table));
+        t.texts.insert(text);
+    }
+}
+
+QString ReferenceConditionsSql(const Table& table, const QVariantHash& values, QVariantList& binds)
+{
+    QString out;
+    for (const Column& c : table.columns()) {
+        if (c.refTable.isEmpty())
+            continue;
+        const auto it = values.constFind(c.name);
+        if (it == values.constEnd() || it->isNull() || it->toString().isEmpty())
+            continue;
+        out += QStringLiteral(" AND EXISTS (%1)").arg(existsSql(c.refTable, referencedColumn(table, c)));
+        binds << *it;
+    }
+    return out;
+}
+
+void CheckDeclaredValues(
+    SqlRunner& sql, const Table& table, QVariantHash& values, ReferenceChecks* references)
 {
     for (const Column& c : table.columns()) {
         // most columns declare no check: their values are not even turned into text
@@ -103,9 +194,12 @@ void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& value
             throw Refusal(QStringLiteral("Il valore di %1 non può essere negativo: %2").arg(c.name, text));
         if (c.rule == ValueRule::Email && !IsValidEmailAddress(text.trimmed()))
             throw Refusal(QStringLiteral("Indirizzo di posta elettronica non valido per %1: '%2'").arg(c.name, text));
-        if (!c.refTable.isEmpty()
-            && !sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(c.refTable, referencedColumn(table, c)), { *it }))
-            throw Refusal(QStringLiteral("Riferimento inesistente: %1 %2 non esiste in %3").arg(c.name, text, c.refTable));
+        if (c.refTable.isEmpty())
+            continue;
+        if (references)
+            references->add(table, c, *it);
+        else if (!sql.exists(existsSql(c.refTable, referencedColumn(table, c)), { *it }))
+            throw Refusal(missingReference(c.name, text, c.refTable));
     }
 }
 

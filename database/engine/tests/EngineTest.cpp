@@ -61,6 +61,15 @@ void RegisterTestModule()
     m.entity(Pkg, QStringLiteral("TTNumero"), QStringLiteral("TTNUMERI"));
 
     m.table(QStringLiteral("TTLOG")).integer(QStringLiteral("IDLOG"), Required).text(QStringLiteral("TESTO"), 100);
+    // rows that name a number and a code
+    m.table(QStringLiteral("TTRIFERIMENTI"))
+        .integer(QStringLiteral("IDRIF"), Required)
+        .integer(QStringLiteral("IDNUMERO"))
+        .text(QStringLiteral("CODICE"), 5)
+        .primaryKey({ QStringLiteral("IDRIF") })
+        .references(QStringLiteral("IDNUMERO"), QStringLiteral("TTNUMERI"))
+        .references(QStringLiteral("CODICE"), QStringLiteral("TTCODICI"));
+    m.entity(Pkg, QStringLiteral("TTRif"), QStringLiteral("TTRIFERIMENTI")).generatedKey();
     m.table(QStringLiteral("TTRIGHE"))
         .integer(QStringLiteral("IDRIGA"), Required)
         .text(QStringLiteral("CODICE"), 5, Required)
@@ -108,6 +117,15 @@ void RegisterTestModule()
             log(c, c.text(QStringLiteral("TESTO")));
             c.sql().scalar(QStringLiteral("SELECT pg_sleep(0.6)"));
             return 1;
+        });
+    // Takes the whole of TTVOCI and, with ESITO 1, holds it for a while (PostgreSQL); refused either way.
+    RegisterFunction(Pkg, QStringLiteral("fnTabellaTenuta"),
+        { In(QStringLiteral("ESITO"), ParamType::Integer), SessionParam() }, [](CallContext& c) {
+            const CallResult r = c.call(QStringLiteral("pkUtilityCont"), QStringLiteral("fnRLkTab"),
+                { QStringLiteral("TTVOCI"), QString::number(c.sessionCode()) });
+            if (r.result == 1 && c.integer(QStringLiteral("ESITO")).value_or(0) == 1)
+                c.sql().scalar(QStringLiteral("SELECT pg_sleep(0.8)"));
+            return c.fail(QStringLiteral("tenuta"));
         });
     // Writes a row and then loses its own connection, as when the server ends the backend mid-call.
     RegisterFunction(Pkg, QStringLiteral("fnInterrotta"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) {
@@ -209,9 +227,25 @@ protected:
         return SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
     }
     void expectKeysWithoutGapsOrReuse();
-    void backdate(qint64 session, int minutes)
+    // The rows TTRIFERIMENTI names: the numbers 1 to `numbers` and the codes AB and CD.
+    void namedRows(int numbers)
     {
-        SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(-minutes * 60), session });
+        for (int n = 1; n <= numbers; ++n)
+            EXPECT_EQ(call(QStringLiteral("fnTTNumeroIns"),
+                          { QString::number(n), QStringLiteral("N"), s(mario), QString() })
+                          .result,
+                1);
+        for (const char* code : { "AB", "CD" })
+            EXPECT_EQ(call(QStringLiteral("fnTTCodiceIns"),
+                          { QString::fromLatin1(code), QStringLiteral("C"), s(mario), QString() })
+                          .result,
+                1);
+    }
+    void backdate(qint64 session, int minutes) { seenAgo(session, minutes * 60); }
+    void seenAgo(qint64 session, int seconds)
+    {
+        SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"),
+            { UtcTimestamp(-seconds), session });
     }
 
     TestDatabase tdb;
@@ -759,6 +793,80 @@ TEST_F(EngineTest, ACallGivesUpWaitingForAnotherSessionsLockNamingItButNotItsOwn
     SetLockTimeoutMs(saved);
 }
 
+// PostgreSQL: a call that gives up waiting names the function the other session's call runs, whatever
+// that connection ran before (another function, the same one refused), and none for work that is no
+// call.
+TEST_F(EngineTest, ACallGivingUpNamesTheFunctionTheOtherCallRunsNow)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite waits for the database, not for a lock";
+    const int saved = LockTimeoutMs();
+    SetLockTimeoutMs(300);
+    auto held = [&](QSqlDatabase& holder, int esito) {
+        return ExecuteCall(holder, tdb.schemaUser(), Pkg, QStringLiteral("fnTabellaTenuta"),
+            { QString::number(esito), s(luigi) });
+    };
+    auto ins = [&](QSqlDatabase& holder) {
+        EXPECT_EQ(
+            ExecuteCall(holder, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                { QStringLiteral("Voce"), QString(), QString(), QString(), QString(), s(luigi), QString() })
+                .result,
+            1);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QSqlDatabase&)> before; // on the holder's connection
+        std::function<void(QSqlDatabase&)> holding; // the same, while the waiter waits
+        QString work;
+    };
+    const Case cases[] = {
+        { "a call after another function's", ins, [&](QSqlDatabase& h) { held(h, 1); },
+            QStringLiteral("pkTest.fnTabellaTenuta") },
+        { "a call after the same function refused",
+            [&](QSqlDatabase& h) {
+                ins(h);
+                EXPECT_EQ(held(h, 0).result, 0);
+            },
+            [&](QSqlDatabase& h) { held(h, 1); }, QStringLiteral("pkTest.fnTabellaTenuta") },
+        { "work that is no call, after a call", ins,
+            [&](QSqlDatabase& h) { RunInTransaction(h, [&](SqlRunner&) { held(h, 1); }); }, QString() },
+    };
+    {
+        QSqlDatabase waiter = ownConnection(QStringLiteral("engine_waiter"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::barrier ready(2);
+            std::thread holding([&] {
+                const QString name = QStringLiteral("engine_holder");
+                {
+                    QSqlDatabase holder = ownConnection(name);
+                    c.before(holder);
+                    ready.arrive_and_wait();
+                    c.holding(holder);
+                }
+                CloseConnection(name);
+            });
+            ready.arrive_and_wait();
+            QThread::msleep(200);
+            try {
+                ExecuteCall(waiter, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                    { QStringLiteral("Voce"), QString(), QString(), QString(), QString(), s(mario),
+                        QString() });
+                ADD_FAILURE() << "no wait";
+            } catch (const BusyError& e) {
+                EXPECT_EQ(e.holders().size(), 1u);
+                if (!e.holders().empty()) {
+                    EXPECT_EQ(e.holders().front().userName, QStringLiteral("LUIGI"));
+                    EXPECT_EQ(e.holders().front().work.toStdString(), c.work.toStdString());
+                }
+            }
+            holding.join();
+        }
+    }
+    CloseConnection(QStringLiteral("engine_waiter"));
+    SetLockTimeoutMs(saved);
+}
+
 TEST_F(EngineTest, DelRemovesTheRowAndItsLock)
 {
     const QString id = insVoce();
@@ -956,6 +1064,78 @@ TEST_F(EngineTest, RowsUpdatedManyToAStatementAreThoseOfOneUpdateEach)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI WHERE IMPORTO = 0 OR DTAINIZIO IS NOT NULL")).toInt(), 0);
 }
 
+// Rows written many at once check their references to other tables' rows together, a question per
+// referenced table and not per row; a row that names a row that does not exist is refused naming the
+// column and the value, and nothing of the batch stays.
+TEST_F(EngineTest, ReferencesOfRowsWrittenManyAtOnceAreCheckedTogether)
+{
+    namedRows(3);
+    const Table& refs = *FindTable(QStringLiteral("TTRIFERIMENTI"));
+    constexpr int Rows = 400;
+    const QString codes[] = { QStringLiteral("AB"), QStringLiteral("CD") };
+    // the values of row n, with what `wrong` names instead at row `at`
+    auto values = [&](int n, int at, const QString& wrong) {
+        QVariantHash v { { QStringLiteral("IDRIF"), n }, { QStringLiteral("IDNUMERO"), qint64(1 + n % 3) },
+            { QStringLiteral("CODICE"), codes[n % 2] } };
+        if (n == at)
+            v.insert(
+                wrong.startsWith(QLatin1Char('9')) ? QStringLiteral("IDNUMERO") : QStringLiteral("CODICE"),
+                wrong);
+        return v;
+    };
+    const quint64 before = SqlRoundTrips();
+    RunInTransaction(db, [&](SqlRunner& tx) {
+        RowInserts rows(tx, refs);
+        for (int n = 1; n <= Rows; ++n)
+            rows.add(values(n, 0, {}));
+        rows.flush();
+    });
+    const quint64 trips = SqlRoundTrips() - before;
+    EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), Rows);
+    // PostgreSQL: the questions, the rows with the commit; SQLite counts its statements, a row each
+    EXPECT_LE(trips, corvan::testing::IsPostgresRun() ? 3u : quint64(Rows) + 10);
+
+    struct Case {
+        const char* what;
+        const char* wrong;
+        const char* refused;
+    };
+    const Case cases[] = {
+        { "a number that does not exist", "9", "Riferimento inesistente: IDNUMERO 9 non esiste in TTNUMERI" },
+        { "a code that does not exist", "ZZ", "Riferimento inesistente: CODICE ZZ non esiste in TTCODICI" },
+    };
+    for (const Case& c : cases) {
+        for (const bool update : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (update ? " / updated" : " / inserted"));
+            QString refused;
+            try {
+                RunInTransaction(db, [&](SqlRunner& tx) {
+                    RowInserts added(tx, refs);
+                    RowUpdates changed(tx, refs, QStringLiteral("IDRIF"));
+                    for (int n = 1; n <= Rows; ++n) {
+                        if (update)
+                            changed.add(values(n, 350, QString::fromLatin1(c.wrong)));
+                        else
+                            added.add(values(Rows + n, Rows + 350, QString::fromLatin1(c.wrong)));
+                    }
+                    added.flush();
+                    changed.flush();
+                });
+            } catch (const Refusal& e) {
+                refused = e.message();
+            }
+            EXPECT_EQ(refused, QString::fromUtf8(c.refused));
+            EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), Rows);
+            EXPECT_EQ(SqlRunner(db)
+                          .scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM TTRIFERIMENTI WHERE IDRIF = 350 AND IDNUMERO = 3 "
+                              "AND CODICE = 'AB'"))
+                          .toInt(),
+                1);
+        }
+    }
+}
+
 // A SQLite schema made before its tables kept their own sequences has no triggers for them: its keys
 // come from the sequence alone until the upgrade adds the triggers, and none is given twice either way.
 TEST_F(EngineTest, KeysOfASchemaWithoutTheirTriggersAreNeverGivenTwiceBeforeOrAfterTheUpgrade)
@@ -1041,6 +1221,14 @@ TEST_F(EngineTest, ANewRowIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPas
         { "a session seen just now",
             [&] { return BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03")); }, nullptr,
             true, {} },
+        // a call judged the usual way would not touch it yet
+        { "a session seen a little less than the touch interval ago",
+            [&] {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                seenAgo(anna, SessionTouchSeconds - 3);
+                return anna;
+            },
+            nullptr, true, {} },
         { "a session seen a minute ago, touched by the call",
             [&] {
                 const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
@@ -1119,6 +1307,189 @@ TEST_F(EngineTest, ANewRowIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPas
         if (c.after)
             c.after(session);
     }
+}
+
+// An update of a locked row goes in one exchange on PostgreSQL when its lock's checks would pass, the
+// lock let go with it; otherwise the call is judged the usual way, with the same outcome on both
+// engines: the same refusals, the row and its lock as they were after a refusal.
+TEST_F(EngineTest, AnUpdateIsOneExchangeOrJudgedAsAnyCallWhenItsChecksWouldNotPass)
+{
+    const bool pg = corvan::testing::IsPostgresRun();
+    auto tab = [&](const char* fn, qint64 session) {
+        return ExecuteCall(db, tdb.schemaUser(), QStringLiteral("pkUtilityCont"), QString::fromLatin1(fn),
+            { QStringLiteral("TTVOCI"), s(session) });
+    };
+    const QString changed
+        = QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare");
+    const QString notLocked
+        = QStringLiteral("Il record %1 non è bloccato da questa sessione: aggiornare i dati e riprovare");
+    struct Case {
+        const char* what;
+        std::function<qint64(const QString& id)> before; // the updating session, after what happened
+        QString refused; // empty: written; %1 the key
+        bool oneExchange; // PostgreSQL
+    };
+    const Case cases[] = {
+        { "locked by a session seen just now",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                return mario;
+            },
+            {}, true },
+        { "locked by a session seen a little less than the touch interval ago",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                seenAgo(mario, SessionTouchSeconds - 3);
+                return mario;
+            },
+            {}, true },
+        { "locked by a session seen a minute ago",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                backdate(mario, 1);
+                return mario;
+            },
+            {}, false },
+        { "locked while the whole table is held by the same session",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                EXPECT_EQ(tab("fnRLkTab", mario).result, 1);
+                return mario;
+            },
+            {}, true },
+        { "locked after the whole table's holder went silent for the timeout",
+            [&](const QString& id) {
+                const qint64 anna = BeginSession(db, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+                EXPECT_EQ(tab("fnRLkTab", anna).result, 1);
+                backdate(anna, 10);
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                return mario;
+            },
+            {}, false },
+        { "never locked", [&](const QString&) { return mario; }, notLocked, false },
+        { "locked by another session",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, luigi, stampOf(id)).result, 1);
+                return mario;
+            },
+            QStringLiteral("Record in uso dall'utente LUIGI sulla postazione PC02"), false },
+        { "changed without a lock since it was locked",
+            [&](const QString& id) {
+                EXPECT_EQ(lock(id, mario, stampOf(id)).result, 1);
+                SqlRunner(db).exec(QStringLiteral("UPDATE TTVOCI SET TMSLOCK = ? WHERE IDVOCE = ?"),
+                    { NewLockStamp(), id.toLongLong() });
+                return mario;
+            },
+            changed, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // a row and two sessions of their own for each case
+        mario = BeginSession(db, 1, QStringLiteral("MARIO"), QStringLiteral("PC01"));
+        luigi = BeginSession(db, 2, QStringLiteral("LUIGI"), QStringLiteral("PC02"));
+        const QString id = insVoce();
+        const qint64 session = c.before(id);
+        const QString stamp = stampOf(id);
+        const qint64 locks = count(QStringLiteral("CFLOCKS"));
+        const quint64 before = SqlRoundTrips();
+        const CallResult r = upd(id, session, QStringLiteral("Cambiata‡Geändert"), QStringLiteral("7,00"));
+        const quint64 trips = SqlRoundTrips() - before;
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(desOf(id), QStringLiteral("Cambiata"));
+            EXPECT_NE(stampOf(id), stamp);
+            EXPECT_EQ(SqlRunner(db)
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = ?"), { id })
+                          .toInt(),
+                0)
+                << "the row's lock is let go";
+            EXPECT_GE(SqlRunner(db)
+                          .scalar(QStringLiteral("SELECT DTAULTIMO FROM CFSESSIONI WHERE CODSESSIONE = ?"),
+                              { session })
+                          .toString(),
+                UtcTimestamp(-SessionTouchSeconds));
+        } else {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, c.refused.contains(QLatin1String("%1")) ? c.refused.arg(id) : c.refused);
+            EXPECT_EQ(desOf(id), QStringLiteral("Voce"));
+            EXPECT_EQ(stampOf(id), stamp);
+            EXPECT_EQ(count(QStringLiteral("CFLOCKS")), locks);
+        }
+        if (pg && c.oneExchange) {
+            EXPECT_EQ(trips, 1u);
+        }
+        tab("fnRlsTab", mario);
+    }
+}
+
+// An entity row that names other tables' rows goes in one exchange on PostgreSQL too, the rows it
+// names asked by its own statement; one naming a row that does not exist is refused naming the column
+// and the value, and nothing is written.
+TEST_F(EngineTest, AnEntityWriteNamingOtherRowsIsOneExchangeOrRefusedNamingTheMissingOne)
+{
+    const bool pg = corvan::testing::IsPostgresRun();
+    namedRows(2);
+    auto ins = [&](const QString& number, const QString& code) {
+        return call(QStringLiteral("fnTTRifIns"), { number, code, s(mario), QString() });
+    };
+    auto rowOf = [&](const QString& id) {
+        const auto row = SqlRunner(db).firstRow(
+            QStringLiteral("SELECT IDNUMERO, CODICE FROM TTRIFERIMENTI WHERE IDRIF = ?"),
+            { id.toLongLong() });
+        // a null number reads as 0
+        const auto text
+            = [&](int i) { return row->value(i).isNull() ? QString() : row->value(i).toString(); };
+        return row ? text(0) + QLatin1Char('|') + text(1) : QString();
+    };
+    const QString id = ins(QStringLiteral("2"), QStringLiteral("CD")).values.value(3);
+    ins(QStringLiteral("1"), QStringLiteral("AB")); // the statements prepared once
+    struct Case {
+        const char* what;
+        const char* number;
+        const char* code;
+        const char* refused; // nullptr: written
+    };
+    const Case cases[] = {
+        { "both rows named exist", "1", "AB", nullptr },
+        { "none named", "", "", nullptr },
+        { "a number that does not exist", "9", "AB",
+            "Riferimento inesistente: IDNUMERO 9 non esiste in TTNUMERI" },
+        { "a code that does not exist", "1", "ZZ",
+            "Riferimento inesistente: CODICE ZZ non esiste in TTCODICI" },
+    };
+    for (const Case& c : cases) {
+        const QString number = QString::fromLatin1(c.number), code = QString::fromLatin1(c.code);
+        for (const bool update : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (update ? " / updated" : " / inserted"));
+            const QString before = rowOf(id);
+            const qint64 rows = count(QStringLiteral("TTRIFERIMENTI"));
+            if (update) {
+                ASSERT_EQ(
+                    call(QStringLiteral("fnTTRifRLkDph"), { id, s(mario), QString(), QString() }).result, 1);
+            }
+            const quint64 trips = SqlRoundTrips();
+            const CallResult r = update ? call(QStringLiteral("fnTTRifUpd"), { id, number, code, s(mario) })
+                                        : ins(number, code);
+            const quint64 took = SqlRoundTrips() - trips;
+            if (c.refused) {
+                EXPECT_EQ(r.result, 0);
+                EXPECT_EQ(r.errDiag, QString::fromUtf8(c.refused));
+                EXPECT_EQ(rowOf(id), before);
+                EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), rows);
+                if (update) {
+                    ASSERT_EQ(call(QStringLiteral("fnTTRifRls"), { id, s(mario) }).result, 1);
+                }
+                continue;
+            }
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(update ? rowOf(id) : rowOf(r.values.value(3)), number + QLatin1Char('|') + code);
+            EXPECT_EQ(count(QStringLiteral("TTRIFERIMENTI")), rows + (update ? 0 : 1));
+            if (pg) {
+                EXPECT_EQ(took, 1u);
+            }
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
 }
 
 // A body made before its tables had sequences of their own on PostgreSQL: its keys came from

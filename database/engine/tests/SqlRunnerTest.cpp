@@ -68,6 +68,27 @@ TEST_F(SqlRunnerTest, WaitingStatementsBelongToTheirTransaction)
     EXPECT_EQ(count(), 1);
 }
 
+// A statement new to the server that a pipeline runs many times is prepared there once, and later
+// transactions run it under that name: nothing piles up in the server's session.
+TEST_F(SqlRunnerTest, AStatementRunManyTimesInOnePipelineIsPreparedOnce)
+{
+    if (!IsPostgresRun())
+        GTEST_SKIP() << "SQLite prepares in the process";
+    const QString insert = QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?) /* una volta */");
+    for (const int from : { 1, 11 })
+        RunInTransaction(db, [&](SqlRunner& sql) {
+            for (int id = from; id < from + 5; ++id)
+                sql.later(insert, { id, QStringLiteral("riga") });
+        });
+    EXPECT_EQ(count(), 10);
+    EXPECT_EQ(
+        SqlRunner(db)
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                { QStringLiteral("%una volta%") })
+            .toInt(),
+        1);
+}
+
 // A refused statement says the engine's reason, never the statement: the text a message box shows
 // holds neither the statement nor what it wrote, whichever way the statement went out.
 TEST_F(SqlRunnerTest, AFailureSaysTheReasonAndKeepsTheStatementOutOfTheMessage)
