@@ -4,16 +4,6 @@
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"
 
-#include "creditors/CreditorsOptions.h"
-#include "creditors/CreditorsPaymentForms.h" // [payments pages]
-#include "creditors/FramUfficiIPA.h"
-#include "creditors/FrmBanche.h"
-#include "creditors/FrmDMServizi.h"
-#include "creditors/FrmDlgComuni.h"
-#include "creditors/FrmDlgRuoliInv.h"
-#include "creditors/FrmStampaCredDeb.h"
-#include "creditors/PlacesSupport.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -27,7 +17,18 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "creditors/CreditorsOptions.h"
+#include "creditors/CreditorsPaymentForms.h" // [payments pages]
 #include "creditors/FramPagamenti.h"
+#include "creditors/FramUfficiIPA.h"
+#include "creditors/FrmBanche.h"
+#include "creditors/FrmDMServizi.h"
+#include "creditors/FrmDlgComuni.h"
+#include "creditors/FrmDlgRuoliInv.h"
+#include "creditors/FrmStampaCredDeb.h"
+#include "creditors/PlacesSupport.h"
+#include "database/creditors/CreditorsCalls.h"
+#include "values/Formats.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -1537,8 +1538,10 @@ void TFormDebCred::AbilitaDisabilita()
     const QString code = CurrentCode();
     if (!lockCurrent())
         return;
-    QStringList args{code, QString(), enabled ? QStringLiteral("N") : QStringLiteral("S"), GetSessionCode()};
-    CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCFAnCredDebAttUpd"), args);
+    Call<sf::fnCFAnCredDebAttUpd>(TDMServizi::Proc(),
+        { .IDCREDDEB = sf::Integer::entered(code),
+            .NONUSATO = QString(),
+            .INDATTIVO = enabled ? QStringLiteral("N") : QStringLiteral("S") });
     // The lock taken for the change is not kept.
     releaseLock();
     table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);

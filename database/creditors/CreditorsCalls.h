@@ -1,11 +1,49 @@
 #pragma once
-// The functions of the creditors' own registration: the bank coordinates' check characters and
-// checks, banks and their branches (TIPO 0 the bank, 1 the branch).
+// The functions of the creditors' own registration: a subject's enabling and roles, the bank
+// coordinates' check characters and checks, banks and their branches (TIPO 0 the bank, 1 the branch).
 
 #include "database/engine/Declare.h"
 
 namespace corvan::sf
 {
+
+// ---- a subject's enabling and roles, under its lock
+
+struct fnCFAnCredDebAttUpd {
+    static constexpr Declared fn { pk::PkGestServ, "fnCFAnCredDebAttUpd" };
+    struct In {
+        Integer IDCREDDEB;
+        Text NONUSATO;
+        Text INDATTIVO; // "S" enabled, "N" disabled
+    };
+    struct Out {
+    };
+    static constexpr auto params = Params(in("IDCREDDEB", &In::IDCREDDEB), in("NONUSATO", &In::NONUSATO),
+        in("INDATTIVO", &In::INDATTIVO), session());
+};
+
+struct fnCFAnCredDebRuoliUpd {
+    static constexpr Declared fn { pk::PkGestServ, "fnCFAnCredDebRuoliUpd" };
+    struct In {
+        Integer IDCREDDEB;
+        Text FLCONSEGNAT;
+        Text FLCONCESSION;
+        Text FLFUNZIONARIO;
+        Text FLBENDPR;
+        Text FLAG1;
+        Text FLAG2;
+        Text FLAG3;
+        Text FLECONDIP; // "D" employee, "E" other
+        Text FLECONOMO;
+    };
+    struct Out {
+    };
+    static constexpr auto params = Params(in("IDCREDDEB", &In::IDCREDDEB),
+        in("FLCONSEGNAT", &In::FLCONSEGNAT), in("FLCONCESSION", &In::FLCONCESSION),
+        in("FLFUNZIONARIO", &In::FLFUNZIONARIO), in("FLBENDPR", &In::FLBENDPR), in("FLAG1", &In::FLAG1),
+        in("FLAG2", &In::FLAG2), in("FLAG3", &In::FLAG3), in("FLECONDIP", &In::FLECONDIP),
+        in("FLECONOMO", &In::FLECONOMO), session());
+};
 
 // ---- check characters and checks of bank coordinates and VAT numbers
 

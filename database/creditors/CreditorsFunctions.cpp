@@ -696,18 +696,8 @@ void DeclareFunctions() {
                       In(QStringLiteral("RAGSOC")), In(QStringLiteral("COGNOME")), In(QStringLiteral("NOME")),
                       In(QStringLiteral("CODFISC")), In(QStringLiteral("PARTIVA")), SessionParam(), Out(QStringLiteral("ESITO"))},
                      SubjectExists);
-    RegisterFunction(pk, QStringLiteral("fnCFAnCredDebAttUpd"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NONUSATO")),
-                      In(QStringLiteral("INDATTIVO")), SessionParam()},
-                     SubjectEnable)
-        .underHeldLock();
-    RegisterFunction(pk, QStringLiteral("fnCFAnCredDebRuoliUpd"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("FLCONSEGNAT")),
-                      In(QStringLiteral("FLCONCESSION")), In(QStringLiteral("FLFUNZIONARIO")), In(QStringLiteral("FLBENDPR")),
-                      In(QStringLiteral("FLAG1")), In(QStringLiteral("FLAG2")), In(QStringLiteral("FLAG3")),
-                      In(QStringLiteral("FLECONDIP")), In(QStringLiteral("FLECONOMO")), SessionParam()},
-                     SubjectRoles)
-        .underHeldLock();
+    Register<sf::fnCFAnCredDebAttUpd>(SubjectEnable).underHeldLock();
+    Register<sf::fnCFAnCredDebRuoliUpd>(SubjectRoles).underHeldLock();
 
     std::vector<Param> ins = {In(QStringLiteral("IDCREDDEB"), ParamType::Integer)};
     for (const Param& p : MethodParams()) ins.push_back(p);

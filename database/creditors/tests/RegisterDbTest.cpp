@@ -223,8 +223,12 @@ TEST_F(CreditorsDb, ADisabledSubjectCannotBeChanged) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
     const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {id.toLongLong()}).toString();
     ASSERT_EQ(call(QStringLiteral("fnCFAnagrCredDebRlkDph"), {id, kSes, stamp, ""}).result, 1);
-    EXPECT_EQ(callOther(QStringLiteral("fnCFAnCredDebAttUpd"), {id, "", "N", kSes}).result, 0);
-    ASSERT_EQ(call(QStringLiteral("fnCFAnCredDebAttUpd"), {id, "", "N", kSes}).result, 1);
+    using corvan::sf::fnCFAnCredDebAttUpd;
+    const fnCFAnCredDebAttUpd::In disable = {
+        .IDCREDDEB = corvan::sf::Integer::entered(id), .NONUSATO = QString(), .INDATTIVO = QStringLiteral("N")
+    };
+    EXPECT_EQ(callOther<fnCFAnCredDebAttUpd>(disable).result, 0);
+    ASSERT_EQ(call<fnCFAnCredDebAttUpd>(disable).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT INDATTIVO FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = ?"), {id.toLongLong()}).toString(),
               QStringLiteral("N"));
     // the change let the lock go, as the register's "Abilita/Disabilita" does: modifying locks again
@@ -233,7 +237,18 @@ TEST_F(CreditorsDb, ADisabledSubjectCannotBeChanged) {
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."));
     // roles are kept with their stored values
-    ASSERT_EQ(call(QStringLiteral("fnCFAnCredDebRuoliUpd"), {id, "S", "", "N", "S", "", "S", "", "D", "S", kSes}).result, 1);
+    ASSERT_EQ(call<corvan::sf::fnCFAnCredDebRuoliUpd>({ .IDCREDDEB = corvan::sf::Integer::entered(id),
+                                                          .FLCONSEGNAT = QStringLiteral("S"),
+                                                          .FLCONCESSION = QString(),
+                                                          .FLFUNZIONARIO = QStringLiteral("N"),
+                                                          .FLBENDPR = QStringLiteral("S"),
+                                                          .FLAG1 = QString(),
+                                                          .FLAG2 = QStringLiteral("S"),
+                                                          .FLAG3 = QString(),
+                                                          .FLECONDIP = QStringLiteral("D"),
+                                                          .FLECONOMO = QStringLiteral("S") })
+                  .result,
+        1);
     QSqlQuery q = SqlRunner(db).query(QStringLiteral("SELECT FLCONSEGNAT, FLCONCESSION, FLBENDPR, FLAG2, FLECONDIP, FLECONOMO "
                                                      "FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"),
                                       {id.toLongLong()});
