@@ -1584,10 +1584,16 @@ void TFormDebCred::CalcolaCodiceFiscale()
         return;
     }
     const QString sex = RbFemmina->isChecked() ? QStringLiteral("F") : RbMaschio->isChecked() ? QStringLiteral("M") : QString();
-    QStringList args{EdtCognome->GetText().trimmed(), EdtNome->GetText().trimmed(), sex, EdtDataNascita->GetText().trimmed(),
-                     place, foreign ? QStringLiteral("S") : QStringLiteral("I"), QStringLiteral("?")};
-    if (TDMServizi::Proc() && CallStoredFunction(TDMServizi::Proc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"), args))
-        EdtCodFisc->SetText(args.last());
+    const auto out = TDMServizi::Proc() ? Call<sf::fnCalcCf>(TDMServizi::Proc(),
+                         { .COGNOME = EdtCognome->GetText().trimmed(),
+                             .NOME = EdtNome->GetText().trimmed(),
+                             .SESSO = sex,
+                             .DTANAS = sf::Date::entered(EdtDataNascita->GetText().trimmed()),
+                             .IDLUOGO = sf::Integer::entered(place),
+                             .FLLUOGO = foreign ? QStringLiteral("S") : QStringLiteral("I") })
+                                        : std::nullopt;
+    if (out)
+        EdtCodFisc->SetText(out->CODFISC.text());
     else
         EdtCodFisc->SetText(QString());
 }

@@ -1,11 +1,32 @@
 #pragma once
-// The functions of the creditors' own registration: a subject's enabling and roles, the bank
+// The functions of the creditors' own registration: the fiscal code of a person, a subject's enabling
+// and roles, the bank
 // coordinates' check characters and checks, banks and their branches (TIPO 0 the bank, 1 the branch).
 
 #include "database/engine/Declare.h"
 
 namespace corvan::sf
 {
+
+// ---- the fiscal code of a person, by the places tables
+
+struct fnCalcCf {
+    static constexpr Declared fn { pk::PkUtilityCont, "fnCalcCf" };
+    struct In {
+        Text COGNOME;
+        Text NOME;
+        Text SESSO;
+        Date DTANAS;
+        Integer IDLUOGO;
+        Text FLLUOGO; // "I" a town, "S" a foreign state
+    };
+    struct Out {
+        Text CODFISC;
+    };
+    static constexpr auto params = Params(in("COGNOME", &In::COGNOME), in("NOME", &In::NOME),
+        in("SESSO", &In::SESSO), in("DTANAS", &In::DTANAS), in("IDLUOGO", &In::IDLUOGO),
+        in("FLLUOGO", &In::FLLUOGO), out("CODFISC", &Out::CODFISC));
+};
 
 // ---- a subject's enabling and roles, under its lock
 

@@ -686,11 +686,7 @@ std::vector<Param> NationParams() {
 
 void DeclareFunctions() {
     const QString pk = kPkGestServ;
-    RegisterFunction(QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"),
-                     {In(QStringLiteral("COGNOME")), In(QStringLiteral("NOME")), In(QStringLiteral("SESSO")),
-                      In(QStringLiteral("DTANAS"), ParamType::Date), In(QStringLiteral("IDLUOGO"), ParamType::Integer),
-                      In(QStringLiteral("FLLUOGO")), Out(QStringLiteral("CODFISC"))},
-                     CalcCf);
+    Register<sf::fnCalcCf>(CalcCf);
     RegisterFunction(pk, QStringLiteral("fnCFAnagrCredDebEsiste"),
                      {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("FLTIPOSOGG")),
                       In(QStringLiteral("RAGSOC")), In(QStringLiteral("COGNOME")), In(QStringLiteral("NOME")),

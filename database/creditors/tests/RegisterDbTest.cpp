@@ -95,11 +95,16 @@ class CalcCfTest : public CreditorsDb, public ::testing::WithParamInterface<Calc
 
 TEST_P(CalcCfTest, UsesThePlacesTables) {
     const CalcCase& c = GetParam();
-    const CallResult r = callOn(db, session, QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"),
-                                {c.surname, c.name, c.sex, c.birth, c.place, c.where, QString()});
+    const CallResult r = call<corvan::sf::fnCalcCf>({ .COGNOME = QString::fromUtf8(c.surname),
+        .NOME = QString::fromUtf8(c.name),
+        .SESSO = QString::fromUtf8(c.sex),
+        .DTANAS = corvan::sf::Date::entered(QString::fromUtf8(c.birth)),
+        .IDLUOGO = corvan::sf::Integer::entered(c.place),
+        .FLLUOGO = QString::fromUtf8(c.where) });
     if (*c.expected) {
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-        EXPECT_EQ(r.values.last(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(corvan::testing::OutputsOf<corvan::sf::fnCalcCf>(r).CODFISC.text(),
+            QString::fromLatin1(c.expected));
     } else {
         EXPECT_EQ(r.result, 0);
         EXPECT_FALSE(r.errDiag.isEmpty());
