@@ -1431,9 +1431,14 @@ bool TFormDebCred::Conferma()
     const QStringList v = subjectValues();
     const bool fisica = t == QLatin1String("F");
     // A new subject is compared with every other: its code is not sent.
-    QStringList ex{m_mode == ModeInserimentoReg ? QString() : CurrentCode(), t, fisica ? QString() : v[3],
-                   fisica ? v[4] : QString(), fisica ? v[5] : QString(), v[16], v[17], GetSessionCode(), QStringLiteral("?")};
-    if (!CallStoredFunction(proc, kPk, QStringLiteral("fnCFAnagrCredDebEsiste"), ex))
+    if (!Call<sf::fnCFAnagrCredDebEsiste>(proc,
+            { .IDCREDDEB = sf::Integer::entered(m_mode == ModeInserimentoReg ? QString() : CurrentCode()),
+                .FLTIPOSOGG = t,
+                .RAGSOC = fisica ? QString() : v[3],
+                .COGNOME = fisica ? v[4] : QString(),
+                .NOME = fisica ? v[5] : QString(),
+                .CODFISC = v[16],
+                .PARTIVA = v[17] }))
         return false;
     QString code;
     bool toPayments = false;

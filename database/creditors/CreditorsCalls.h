@@ -1,6 +1,6 @@
 #pragma once
-// The functions of the creditors' own registration: the fiscal code of a person, a subject's enabling
-// and roles, the bank
+// The functions of the creditors' own registration: the fiscal code of a person, the check for a
+// subject already registered, a subject's enabling and roles, the bank
 // coordinates' check characters and checks, banks and their branches (TIPO 0 the bank, 1 the branch).
 
 #include "database/engine/Declare.h"
@@ -26,6 +26,27 @@ struct fnCalcCf {
     static constexpr auto params = Params(in("COGNOME", &In::COGNOME), in("NOME", &In::NOME),
         in("SESSO", &In::SESSO), in("DTANAS", &In::DTANAS), in("IDLUOGO", &In::IDLUOGO),
         in("FLLUOGO", &In::FLLUOGO), out("CODFISC", &Out::CODFISC));
+};
+
+// ---- a subject already in the register: 1 none, 500 a homonym (a warning), 0 the same codes
+
+struct fnCFAnagrCredDebEsiste {
+    static constexpr Declared fn { pk::PkGestServ, "fnCFAnagrCredDebEsiste" };
+    struct In {
+        Integer IDCREDDEB; // null for a new subject
+        Text FLTIPOSOGG;
+        Text RAGSOC;
+        Text COGNOME;
+        Text NOME;
+        Text CODFISC;
+        Text PARTIVA;
+    };
+    struct Out {
+        Text ESITO;
+    };
+    static constexpr auto params = Params(in("IDCREDDEB", &In::IDCREDDEB), in("FLTIPOSOGG", &In::FLTIPOSOGG),
+        in("RAGSOC", &In::RAGSOC), in("COGNOME", &In::COGNOME), in("NOME", &In::NOME),
+        in("CODFISC", &In::CODFISC), in("PARTIVA", &In::PARTIVA), session(), out("ESITO", &Out::ESITO));
 };
 
 // ---- a subject's enabling and roles, under its lock

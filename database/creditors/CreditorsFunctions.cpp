@@ -687,11 +687,7 @@ std::vector<Param> NationParams() {
 void DeclareFunctions() {
     const QString pk = kPkGestServ;
     Register<sf::fnCalcCf>(CalcCf);
-    RegisterFunction(pk, QStringLiteral("fnCFAnagrCredDebEsiste"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("FLTIPOSOGG")),
-                      In(QStringLiteral("RAGSOC")), In(QStringLiteral("COGNOME")), In(QStringLiteral("NOME")),
-                      In(QStringLiteral("CODFISC")), In(QStringLiteral("PARTIVA")), SessionParam(), Out(QStringLiteral("ESITO"))},
-                     SubjectExists);
+    Register<sf::fnCFAnagrCredDebEsiste>(SubjectExists);
     Register<sf::fnCFAnCredDebAttUpd>(SubjectEnable).underHeldLock();
     Register<sf::fnCFAnCredDebRuoliUpd>(SubjectRoles).underHeldLock();
 

@@ -161,8 +161,14 @@ TEST_P(ExistenceTest, AnswersByTheRules) {
     insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
     insertSubject("C", "G", "Edilizia Alpina Srl", QString(), QString(), "01234567897", "01234567897");
     const DuplicateCase& c = GetParam();
-    const CallResult r = call(QStringLiteral("fnCFAnagrCredDebEsiste"),
-                              {QString(), c.type, c.company, c.surname, c.name, c.fiscal, c.vat, kSes, QString()});
+    const CallResult r
+        = call<corvan::sf::fnCFAnagrCredDebEsiste>({ .IDCREDDEB = corvan::sf::Integer::entered(QString()),
+            .FLTIPOSOGG = QString::fromUtf8(c.type),
+            .RAGSOC = QString::fromUtf8(c.company),
+            .COGNOME = QString::fromUtf8(c.surname),
+            .NOME = QString::fromUtf8(c.name),
+            .CODFISC = QString::fromUtf8(c.fiscal),
+            .PARTIVA = QString::fromUtf8(c.vat) });
     EXPECT_EQ(r.result, c.result) << r.errDiag.toStdString() << r.warning.toStdString() << r.alert.toStdString();
     if (c.result == 0) {
         EXPECT_TRUE(r.errDiag.contains(QStringLiteral("RSSMRA80A01H501U")));
@@ -192,8 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CreditorsDb, ExistenceCheckIgnoresTheSubjectItself) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
-    const CallResult r = call(QStringLiteral("fnCFAnagrCredDebEsiste"),
-                              {id, "F", "", "Rossi", "Mario", "RSSMRA80A01H501U", "", kSes, ""});
+    const CallResult r
+        = call<corvan::sf::fnCFAnagrCredDebEsiste>({ .IDCREDDEB = corvan::sf::Integer::entered(id),
+            .FLTIPOSOGG = QStringLiteral("F"),
+            .RAGSOC = QString(),
+            .COGNOME = QStringLiteral("Rossi"),
+            .NOME = QStringLiteral("Mario"),
+            .CODFISC = QStringLiteral("RSSMRA80A01H501U"),
+            .PARTIVA = QString() });
     EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
 }
 
