@@ -14,6 +14,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "database/creditors/CreditorsCalls.h"
 
 #include <QEvent>
 #include <QCloseEvent>
@@ -31,9 +32,8 @@
 
 namespace corvan {
 
-namespace {
-const QString kPkg = QStringLiteral("pkGestServ");
-const QString kEntity = QStringLiteral("BancAgenz");
+namespace
+{
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
@@ -329,8 +329,11 @@ bool TFormBanche::SetMode(const QString& mode) {
     if (mode == kModifica) {
         TCVOraQuery* ds = OnBranches() ? m_branches : m_banks;
         const QString stamp = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("TMSLOCK"))->asString() : QString();
-        QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode(), stamp, QStringLiteral("?")};
-        if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnBancAgenzRLkDph"), args)) {
+        if (!Call<sf::fnBancAgenzRLkDph>(m_proc,
+                { .TIPO = kindText(),
+                    .IDRBANCA = sf::Integer::entered(currentBank()),
+                    .IDRAGENZIA = sf::Integer::entered(currentBranch()),
+                    .TMSLOCK = stamp })) {
             m_mode = kRicerca;
             updateControls();
             return false;
@@ -487,25 +490,45 @@ bool TFormBanche::Conferma() {
             return m_session->withTypedVersion(stored, edit->text().trimmed());
         };
         const bool bank = !branches;
-        QStringList args {kindText(), currentBank(), abi,
-                          bank ? typed(m_banks, "DESBANCA", EdtDesBanca) : EdtDesBanca->text().trimmed(), nationKey(), currentBranch(),
-                          branchBank, EdtCAB->text().trimmed(),
-                          branches ? typed(m_branches, "DESAGENZIA", EdtDesAgenzia) : EdtDesAgenzia->text().trimmed(),
-                          branches ? typed(m_branches, "DESINDIRIZZO", EdtIndirizzo) : EdtIndirizzo->text().trimmed(),
-                          EdtCAP->text().trimmed(),
-                          branches ? typed(m_branches, "DESCOMUNE", EdtComune) : EdtComune->text().trimmed(),
-                          EdtProvincia->text().trimmed().toUpper(), EdtBIC->text().trimmed().toUpper(),
-                          EdtIdCitta->text().trimmed(), GetSessionCode()};
-        ok = CallStoredUpd(*m_proc, kPkg, kEntity, args);
+        ok = Call<sf::fnBancAgenzUpd>(*m_proc,
+            { .TIPO = kindText(),
+                .IDRBANCA = sf::Integer::entered(currentBank()),
+                .CODABI = abi,
+                .DESBANCA = bank ? typed(m_banks, "DESBANCA", EdtDesBanca) : EdtDesBanca->text().trimmed(),
+                .IDRNAZIONE = sf::Integer::entered(nationKey()),
+                .IDRAGENZIA = sf::Integer::entered(currentBranch()),
+                .IDRBANCAAGENZIA = sf::Integer::entered(branchBank),
+                .CODCAB = EdtCAB->text().trimmed(),
+                .DESAGENZIA
+                = branches ? typed(m_branches, "DESAGENZIA", EdtDesAgenzia) : EdtDesAgenzia->text().trimmed(),
+                .DESINDIRIZZO
+                = branches ? typed(m_branches, "DESINDIRIZZO", EdtIndirizzo) : EdtIndirizzo->text().trimmed(),
+                .CODCAP = EdtCAP->text().trimmed(),
+                .DESCOMUNE
+                = branches ? typed(m_branches, "DESCOMUNE", EdtComune) : EdtComune->text().trimmed(),
+                .CODPROVINCIA = EdtProvincia->text().trimmed().toUpper(),
+                .CODBIC = EdtBIC->text().trimmed().toUpper(),
+                .IDRCITTA = sf::Integer::entered(EdtIdCitta->text().trimmed()) })
+                 .has_value();
     } else {
-        QStringList args {kindText(), abi, EdtDesBanca->text().trimmed(), nationKey(), currentBank(),
-                          EdtCAB->text().trimmed(), EdtDesAgenzia->text().trimmed(), EdtIndirizzo->text().trimmed(),
-                          EdtCAP->text().trimmed(), EdtComune->text().trimmed(), EdtProvincia->text().trimmed().toUpper(),
-                          EdtBIC->text().trimmed().toUpper(), EdtIdCitta->text().trimmed(), GetSessionCode(),
-                          QStringLiteral("?"), QStringLiteral("?")};
-        ok = CallStoredIns(*m_proc, kPkg, kEntity, args);
+        const auto out = Call<sf::fnBancAgenzIns>(*m_proc,
+            { .TIPO = kindText(),
+                .CODABI = abi,
+                .DESBANCA = EdtDesBanca->text().trimmed(),
+                .IDRNAZIONE = sf::Integer::entered(nationKey()),
+                .IDRBANCA = sf::Integer::entered(currentBank()),
+                .CODCAB = EdtCAB->text().trimmed(),
+                .DESAGENZIA = EdtDesAgenzia->text().trimmed(),
+                .DESINDIRIZZO = EdtIndirizzo->text().trimmed(),
+                .CODCAP = EdtCAP->text().trimmed(),
+                .DESCOMUNE = EdtComune->text().trimmed(),
+                .CODPROVINCIA = EdtProvincia->text().trimmed().toUpper(),
+                .CODBIC = EdtBIC->text().trimmed().toUpper(),
+                .IDRCITTA = sf::Integer::entered(EdtIdCitta->text().trimmed()) });
+        ok = out.has_value();
         // The dialog does not move to the new record.
-        if (ok && !m_dialog) newKey = branches ? args.value(15) : args.value(14);
+        if (ok && !m_dialog)
+            newKey = branches ? out->NUOVAAGENZIA.text() : out->NUOVABANCA.text();
     }
     // The call has shown its diagnostics; the form returns to "RICERCA" all the same.
     m_mode = kRicerca;
@@ -519,8 +542,11 @@ bool TFormBanche::Conferma() {
 }
 
 bool TFormBanche::releaseLock() {
-    QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode()};
-    return CallStoredFunction(m_proc, kPkg, QStringLiteral("fnBancAgenzRls"), args);
+    return Call<sf::fnBancAgenzRls>(m_proc,
+        { .TIPO = kindText(),
+            .IDRBANCA = sf::Integer::entered(currentBank()),
+            .IDRAGENZIA = sf::Integer::entered(currentBranch()) })
+        .has_value();
 }
 
 bool TFormBanche::Abbandona() {
@@ -552,8 +578,11 @@ bool TFormBanche::Cancella() {
     if (m_mode != kModifica) return false;
     if (ShowMsgDlg(tr("Banche"), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
-    QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode()};
-    if (!CallStoredDel(*m_proc, kPkg, kEntity, args)) return false;
+    if (!Call<sf::fnBancAgenzDel>(*m_proc,
+            { .TIPO = kindText(),
+                .IDRBANCA = sf::Integer::entered(currentBank()),
+                .IDRAGENZIA = sf::Integer::entered(currentBranch()) }))
+        return false;
     m_mode = kRicerca;
     clearEdits();
     table::RefreshKeepingPosition(OnBranches() ? m_branches : m_banks);

@@ -4,16 +4,6 @@
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"
 
-#include "creditors/CreditorsOptions.h"
-#include "creditors/CreditorsPaymentForms.h" // [payments pages]
-#include "creditors/FramUfficiIPA.h"
-#include "creditors/FrmBanche.h"
-#include "creditors/FrmDMServizi.h"
-#include "creditors/FrmDlgComuni.h"
-#include "creditors/FrmDlgRuoliInv.h"
-#include "creditors/FrmStampaCredDeb.h"
-#include "creditors/PlacesSupport.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -27,7 +17,18 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "creditors/CreditorsOptions.h"
+#include "creditors/CreditorsPaymentForms.h" // [payments pages]
 #include "creditors/FramPagamenti.h"
+#include "creditors/FramUfficiIPA.h"
+#include "creditors/FrmBanche.h"
+#include "creditors/FrmDMServizi.h"
+#include "creditors/FrmDlgComuni.h"
+#include "creditors/FrmDlgRuoliInv.h"
+#include "creditors/FrmStampaCredDeb.h"
+#include "creditors/PlacesSupport.h"
+#include "database/creditors/CreditorsCalls.h"
+#include "values/Formats.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -1430,9 +1431,14 @@ bool TFormDebCred::Conferma()
     const QStringList v = subjectValues();
     const bool fisica = t == QLatin1String("F");
     // A new subject is compared with every other: its code is not sent.
-    QStringList ex{m_mode == ModeInserimentoReg ? QString() : CurrentCode(), t, fisica ? QString() : v[3],
-                   fisica ? v[4] : QString(), fisica ? v[5] : QString(), v[16], v[17], GetSessionCode(), QStringLiteral("?")};
-    if (!CallStoredFunction(proc, kPk, QStringLiteral("fnCFAnagrCredDebEsiste"), ex))
+    if (!Call<sf::fnCFAnagrCredDebEsiste>(proc,
+            { .IDCREDDEB = sf::Integer::entered(m_mode == ModeInserimentoReg ? QString() : CurrentCode()),
+                .FLTIPOSOGG = t,
+                .RAGSOC = fisica ? QString() : v[3],
+                .COGNOME = fisica ? v[4] : QString(),
+                .NOME = fisica ? v[5] : QString(),
+                .CODFISC = v[16],
+                .PARTIVA = v[17] }))
         return false;
     QString code;
     bool toPayments = false;
@@ -1537,8 +1543,10 @@ void TFormDebCred::AbilitaDisabilita()
     const QString code = CurrentCode();
     if (!lockCurrent())
         return;
-    QStringList args{code, QString(), enabled ? QStringLiteral("N") : QStringLiteral("S"), GetSessionCode()};
-    CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCFAnCredDebAttUpd"), args);
+    Call<sf::fnCFAnCredDebAttUpd>(TDMServizi::Proc(),
+        { .IDCREDDEB = sf::Integer::entered(code),
+            .NONUSATO = QString(),
+            .INDATTIVO = enabled ? QStringLiteral("N") : QStringLiteral("S") });
     // The lock taken for the change is not kept.
     releaseLock();
     table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
@@ -1581,10 +1589,16 @@ void TFormDebCred::CalcolaCodiceFiscale()
         return;
     }
     const QString sex = RbFemmina->isChecked() ? QStringLiteral("F") : RbMaschio->isChecked() ? QStringLiteral("M") : QString();
-    QStringList args{EdtCognome->GetText().trimmed(), EdtNome->GetText().trimmed(), sex, EdtDataNascita->GetText().trimmed(),
-                     place, foreign ? QStringLiteral("S") : QStringLiteral("I"), QStringLiteral("?")};
-    if (TDMServizi::Proc() && CallStoredFunction(TDMServizi::Proc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"), args))
-        EdtCodFisc->SetText(args.last());
+    const auto out = TDMServizi::Proc() ? Call<sf::fnCalcCf>(TDMServizi::Proc(),
+                         { .COGNOME = EdtCognome->GetText().trimmed(),
+                             .NOME = EdtNome->GetText().trimmed(),
+                             .SESSO = sex,
+                             .DTANAS = sf::Date::entered(EdtDataNascita->GetText().trimmed()),
+                             .IDLUOGO = sf::Integer::entered(place),
+                             .FLLUOGO = foreign ? QStringLiteral("S") : QStringLiteral("I") })
+                                        : std::nullopt;
+    if (out)
+        EdtCodFisc->SetText(out->CODFISC.text());
     else
         EdtCodFisc->SetText(QString());
 }

@@ -1,10 +1,11 @@
 #include "creditors/FrmDlgRuoliInv.h"
 #include "core/controls/Captions.h"
 
-#include "creditors/FramFlagsCredDeb.h"
-#include "creditors/FrmDMServizi.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "creditors/FramFlagsCredDeb.h"
+#include "creditors/FrmDMServizi.h"
+#include "database/creditors/CreditorsCalls.h"
 
 #include <QEvent>
 #include <QCheckBox>
@@ -86,19 +87,18 @@ void TFormDlgRuoliInv::LoadFlags()
 
 bool TFormDlgRuoliInv::Conferma()
 {
-    QStringList args{column(QStringLiteral("IDCREDDEB")),
-                     YesNo(ChkConsegnatario),
-                     YesNo(ChkConcessionario),
-                     YesNo(ChkFunzionario),
-                     YesNo(ChkBeneficiario),
-                     FramFlags->Flag(1),
-                     FramFlags->Flag(2),
-                     FramFlags->Flag(3),
-                     ChkDipendente->isChecked() ? QStringLiteral("D") : QStringLiteral("E"),
-                     YesNo(ChkEconomo),
-                     GetSessionCode()};
-    if (!TDMServizi::Proc() || !CallStoredFunction(TDMServizi::Proc(), QStringLiteral("PkGestServ"),
-                                                   QStringLiteral("fnCFAnCredDebRuoliUpd"), args))
+    if (!TDMServizi::Proc()
+        || !Call<sf::fnCFAnCredDebRuoliUpd>(TDMServizi::Proc(),
+            { .IDCREDDEB = sf::Integer::entered(column(QStringLiteral("IDCREDDEB"))),
+                .FLCONSEGNAT = YesNo(ChkConsegnatario),
+                .FLCONCESSION = YesNo(ChkConcessionario),
+                .FLFUNZIONARIO = YesNo(ChkFunzionario),
+                .FLBENDPR = YesNo(ChkBeneficiario),
+                .FLAG1 = FramFlags->Flag(1),
+                .FLAG2 = FramFlags->Flag(2),
+                .FLAG3 = FramFlags->Flag(3),
+                .FLECONDIP = ChkDipendente->isChecked() ? QStringLiteral("D") : QStringLiteral("E"),
+                .FLECONOMO = YesNo(ChkEconomo) }))
         return false;
     done(1);
     return true;

@@ -13,6 +13,7 @@
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FrmDlgTipiPag.h"
+#include "database/creditors/CreditorsCalls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -413,10 +414,16 @@ void TFormDlgQuietanza::CalcolaCodiceFiscale() {
         return;
     }
     const QString sex = RbMaschio->isChecked() ? QStringLiteral("M") : RbFemmina->isChecked() ? QStringLiteral("F") : QString();
-    QStringList args {EdtCognome->text().trimmed(), EdtNome->text().trimmed(), sex, birth, place,
-                      foreign ? QStringLiteral("S") : QStringLiteral("I"), QStringLiteral("?")};
-    if (m_proc && CallStoredFunction(m_proc, QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"), args))
-        EdtCodFisc->setText(args.last());
+    const auto out = m_proc ? Call<sf::fnCalcCf>(m_proc,
+                         { .COGNOME = EdtCognome->text().trimmed(),
+                             .NOME = EdtNome->text().trimmed(),
+                             .SESSO = sex,
+                             .DTANAS = sf::Date::entered(birth),
+                             .IDLUOGO = sf::Integer::entered(place),
+                             .FLLUOGO = foreign ? QStringLiteral("S") : QStringLiteral("I") })
+                            : std::nullopt;
+    if (out)
+        EdtCodFisc->setText(out->CODFISC.text());
     else
         EdtCodFisc->clear();
 }

@@ -6,13 +6,14 @@
 #include "core/controls/CVColors.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FrmLookUp.h"
+#include "database/creditors/CreditorsCalls.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -585,8 +586,9 @@ bool TPaymentMethodEditor::checkTypedIban() {
         return true;
     const QString bban = BbanText();
     if (bban.isEmpty()) return true;
-    QStringList args {EdtPaese->text().trimmed() + CheckDigitsText(EdtCheckDigit->text()) + bban};
-    return CallStoredFunction(m_proc, kPkg, QStringLiteral("fnControllaIBAN"), args);
+    return Call<sf::fnControllaIBAN>(
+        m_proc, { .IBAN = EdtPaese->text().trimmed() + CheckDigitsText(EdtCheckDigit->text()) + bban })
+        .has_value();
 }
 
 bool TPaymentMethodEditor::insertMethod(const QString& subject, const QString& attachment, const QString& paymentCode,
@@ -629,10 +631,11 @@ bool TPaymentMethodEditor::CalcolaCIN() {
         ShowMsgDlg(m_caption, tr("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."), IconWarning, BtnOk);
         return false;
     }
-    QStringList args {abi, cab, account, QStringLiteral("?"), QStringLiteral("?")};
-    if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnGeneraCIN"), args)) return false;
-    EdtCIN->setText(args.value(3));
-    EdtBBAN->setText(args.value(4));
+    const auto out = Call<sf::fnGeneraCIN>(m_proc, { .CODABI = abi, .CODCAB = cab, .CONTO = account });
+    if (!out)
+        return false;
+    EdtCIN->setText(out->CIN.text());
+    EdtBBAN->setText(out->BBAN.text());
     return true;
 }
 
@@ -646,9 +649,10 @@ bool TPaymentMethodEditor::CalcolaCheckDigit() {
                    IconWarning, BtnOk);
         return false;
     }
-    QStringList args {country, BbanText(), QStringLiteral("?"), QStringLiteral("?")};
-    if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnGeneraCheckDigit"), args)) return false;
-    EdtCheckDigit->setText(args.value(2));
+    const auto out = Call<sf::fnGeneraCheckDigit>(m_proc, { .CODPAESE = country, .BBAN = BbanText() });
+    if (!out)
+        return false;
+    EdtCheckDigit->setText(out->CHECKDIGIT.text());
     return true;
 }
 

@@ -172,10 +172,7 @@ TEST_F(FrmBancheBranchTest, DialogFindsTheBankByItsAbiAndAnnullaReleasesTheLock)
     // Another session cannot take the bank while it is held.
     const QString other = QString::number(db::BeginSession(conn, 2, QStringLiteral("BIANCHI"), QStringLiteral("PC2")));
     const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CPBANCA WHERE IDRBANCA = ?"), {italian.first.toLongLong()}).toString();
-    auto lockByOther = [&] {
-        return db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("pkGestServ"), QStringLiteral("fnBancAgenzRLkDph"),
-                               {"0", italian.first, "", other, stamp, ""}).result;
-    };
+    auto lockByOther = [&] { return lockBankAs(other, italian.first, stamp); };
     EXPECT_NE(lockByOther(), 1);
     EXPECT_TRUE(d.Annulla());
     EXPECT_EQ(d.Mode(), QStringLiteral("RICERCA"));
@@ -188,10 +185,9 @@ TEST_F(FrmBancheBranchTest, TheDialogClosesByEsciOrEscAndGivesTheLockBack) {
     const QString other = QString::number(db::BeginSession(conn, 2, QStringLiteral("BIANCHI"), QStringLiteral("PC2")));
     auto lockByOther = [&] {
         const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CPBANCA WHERE IDRBANCA = ?"), {italian.first.toLongLong()}).toString();
-        const int r = db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("pkGestServ"), QStringLiteral("fnBancAgenzRLkDph"),
-                                      {"0", italian.first, "", other, stamp, ""}).result;
+        const int r = lockBankAs(other, italian.first, stamp);
         if (r == 1)
-            db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("pkGestServ"), QStringLiteral("fnBancAgenzRls"), {"0", italian.first, "", other});
+            call<sf::fnBancAgenzRls>(db::creditors::testing::bankKey("0", italian.first, ""), other);
         return r;
     };
     for (const bool esc : {false, true}) {

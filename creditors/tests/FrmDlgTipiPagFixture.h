@@ -7,11 +7,13 @@
 #include "creditors/FrmQuietanzanti.h"
 #include "database/creditors/BankCodes.h"
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/tests/BankRows.h"
 #include "database/creditors/tests/CreditorsRecipe.h"
 #include "database/creditors/tests/PaymentTypes.h"
 #include "database/engine/Call.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "testing/DeclaredCalls.h"
 #include "testing/ScriptedResponder.h"
 #include "testing/TestDatabase.h"
 
@@ -49,7 +51,23 @@ protected:
             if (a == QLatin1String("<SES>")) a = ses;
         return db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("PkGestServ"), fn, args);
     }
+    // Through the declaration, as the forms call; other: another session's code.
+    template <class Fn> db::CallResult call(const typename Fn::In& in, const QString& other = QString())
+    {
+        return corvan::testing::CallDeclared<Fn>(
+            conn, tdb.schemaUser(), in, (other.isEmpty() ? ses : other).toLongLong());
+    }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(conn).scalar(sql, values); }
+    // A bank's lock as the banks form takes it, by the session ses; the call's result.
+    int lockBankAs(const QString& ses, const QString& bank, const QString& stamp)
+    {
+        return call<sf::fnBancAgenzRLkDph>({ .TIPO = QStringLiteral("0"),
+                                               .IDRBANCA = sf::Integer::entered(bank),
+                                               .IDRAGENZIA = sf::Integer::entered(QString()),
+                                               .TMSLOCK = stamp },
+            ses)
+            .result;
+    }
     // The subject's lock, as the register holds it while a dialog changes its payment methods.
     void lockSubject(const QString& code) {
         const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {code.toLongLong()}).toString();
@@ -72,14 +90,14 @@ protected:
     }
     // A bank (kind "0") and one branch of it (kind "1"); returns {bank, branch}.
     QPair<QString, QString> insertBank(const QString& abi, const QString& name, const QString& nation, const QString& cab) {
-        db::CallResult b = call(QStringLiteral("fnBancAgenzIns"),
-                                {"0", abi, name, nation, "", "", "", "", "", "", "", "", "", "<SES>", "", ""});
+        using Ins = sf::fnBancAgenzIns;
+        db::CallResult b = call<Ins>(db::creditors::testing::newBank(abi, name, nation));
         EXPECT_EQ(b.result, 1) << b.errDiag.toStdString();
-        const QString bank = b.values.value(14);
-        b = call(QStringLiteral("fnBancAgenzIns"), {"1", "", "", "", bank, cab, "Filiale " + name, "Via Roma 1", "39100",
-                                                   "Bolzano", "BZ", "", "", "<SES>", "", ""});
+        const QString bank = corvan::testing::OutputsOf<Ins>(b).NUOVABANCA.text();
+        b = call<Ins>(db::creditors::testing::newBranch(
+            bank, cab, "Filiale " + name, "Via Roma 1", "39100", "Bolzano", "BZ", "", ""));
         EXPECT_EQ(b.result, 1) << b.errDiag.toStdString();
-        return {bank, b.values.value(15)};
+        return { bank, corvan::testing::OutputsOf<Ins>(b).NUOVAAGENZIA.text() };
     }
 
     // Runs action on the next modal dialog that opens (the payee dialog), from inside its event loop.

@@ -34,11 +34,10 @@ protected:
         ASSERT_TRUE(iniDir.isValid());
         table::TFilter::SetIniPath(iniDir.filePath(QStringLiteral("Filter.ini")));
         german = insertBank(QString(), QStringLiteral("Deutsche Bank"), QStringLiteral("1112"), QString());
-        const db::CallResult b = call(QStringLiteral("fnBancAgenzIns"),
-                                      {"1", "", "", "", italian.first, "01600", "Agenzia Centro", "Piazza Walther 2", "39100",
-                                       "Bolzano", "BZ", "BCITITMMXXX", "", "<SES>", "", ""});
+        const db::CallResult b = call<sf::fnBancAgenzIns>(db::creditors::testing::newBranch(italian.first,
+            "01600", "Agenzia Centro", "Piazza Walther 2", "39100", "Bolzano", "BZ", "BCITITMMXXX", ""));
         ASSERT_EQ(b.result, 1) << b.errDiag.toStdString();
-        centre = b.values.value(15);
+        centre = corvan::testing::OutputsOf<sf::fnBancAgenzIns>(b).NUOVAAGENZIA.text();
         germanCountry = scalar(QStringLiteral("SELECT CODPAESE FROM VWFRMCPBANCA WHERE IDRBANCA = ?"), {german.first.toLongLong()})
                             .toString();
         page = std::make_unique<TFramPagamenti>(&session, &proc);

@@ -2,9 +2,10 @@
 // A demo body on the engine of the run with the register's session and stored-call object set, as
 // the log-in leaves them, and a scripted answerer for every message box.
 
-#include "creditors/FrmDMServizi.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "creditors/FrmDMServizi.h"
+#include "database/creditors/CreditorsCalls.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
@@ -61,8 +62,11 @@ protected:
     void setSubjectActive(const QString& code, bool active)
     {
         lockSubject(code);
-        QStringList args{code, QString(), active ? QStringLiteral("S") : QStringLiteral("N"), GetSessionCode()};
-        ASSERT_TRUE(CallStoredFunction(proc, QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnCredDebAttUpd"), args));
+        ASSERT_TRUE(Call<sf::fnCFAnCredDebAttUpd>(proc,
+            { .IDCREDDEB = sf::Integer::entered(code),
+                .NONUSATO = QString(),
+                .INDATTIVO = active ? QStringLiteral("S") : QStringLiteral("N") })
+                        .has_value());
     }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;

@@ -2,6 +2,7 @@
 // payment methods, bank check characters, banks and branches, nations.
 
 #include "database/creditors/BankCodes.h"
+#include "database/creditors/CreditorsCalls.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/creditors/CreditorsInternal.h"
 #include "database/creditors/DuplicateRules.h"
@@ -685,28 +686,10 @@ std::vector<Param> NationParams() {
 
 void DeclareFunctions() {
     const QString pk = kPkGestServ;
-    RegisterFunction(QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"),
-                     {In(QStringLiteral("COGNOME")), In(QStringLiteral("NOME")), In(QStringLiteral("SESSO")),
-                      In(QStringLiteral("DTANAS"), ParamType::Date), In(QStringLiteral("IDLUOGO"), ParamType::Integer),
-                      In(QStringLiteral("FLLUOGO")), Out(QStringLiteral("CODFISC"))},
-                     CalcCf);
-    RegisterFunction(pk, QStringLiteral("fnCFAnagrCredDebEsiste"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("FLTIPOSOGG")),
-                      In(QStringLiteral("RAGSOC")), In(QStringLiteral("COGNOME")), In(QStringLiteral("NOME")),
-                      In(QStringLiteral("CODFISC")), In(QStringLiteral("PARTIVA")), SessionParam(), Out(QStringLiteral("ESITO"))},
-                     SubjectExists);
-    RegisterFunction(pk, QStringLiteral("fnCFAnCredDebAttUpd"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NONUSATO")),
-                      In(QStringLiteral("INDATTIVO")), SessionParam()},
-                     SubjectEnable)
-        .underHeldLock();
-    RegisterFunction(pk, QStringLiteral("fnCFAnCredDebRuoliUpd"),
-                     {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("FLCONSEGNAT")),
-                      In(QStringLiteral("FLCONCESSION")), In(QStringLiteral("FLFUNZIONARIO")), In(QStringLiteral("FLBENDPR")),
-                      In(QStringLiteral("FLAG1")), In(QStringLiteral("FLAG2")), In(QStringLiteral("FLAG3")),
-                      In(QStringLiteral("FLECONDIP")), In(QStringLiteral("FLECONOMO")), SessionParam()},
-                     SubjectRoles)
-        .underHeldLock();
+    Register<sf::fnCalcCf>(CalcCf);
+    Register<sf::fnCFAnagrCredDebEsiste>(SubjectExists);
+    Register<sf::fnCFAnCredDebAttUpd>(SubjectEnable).underHeldLock();
+    Register<sf::fnCFAnCredDebRuoliUpd>(SubjectRoles).underHeldLock();
 
     std::vector<Param> ins = {In(QStringLiteral("IDCREDDEB"), ParamType::Integer)};
     for (const Param& p : MethodParams()) ins.push_back(p);
@@ -723,17 +706,11 @@ void DeclareFunctions() {
                      MethodDelete)
         .underHeldLock(kSubjectLock);
 
-    RegisterFunction(pk, QStringLiteral("fnGeneraCIN"),
-                     {In(QStringLiteral("CODABI")), In(QStringLiteral("CODCAB")), In(QStringLiteral("CONTO")),
-                      Out(QStringLiteral("CIN")), Out(QStringLiteral("BBAN"))},
-                     GeneraCin);
-    RegisterFunction(pk, QStringLiteral("fnGeneraCheckDigit"),
-                     {In(QStringLiteral("CODPAESE")), In(QStringLiteral("BBAN")), Out(QStringLiteral("CHECKDIGIT")),
-                      Out(QStringLiteral("IBAN"))},
-                     GeneraCheckDigit);
+    Register<sf::fnGeneraCIN>(GeneraCin);
+    Register<sf::fnGeneraCheckDigit>(GeneraCheckDigit);
     // A typed IBAN: check digits (and, for Italy and San Marino, the CIN) as the standard gives them.
-    RegisterFunction(pk, QStringLiteral("fnControllaIBAN"), {In(QStringLiteral("IBAN"))}, ControllaIban);
-    RegisterFunction(pk, QStringLiteral("fnControllaPartitaIva"), {In(QStringLiteral("PARTIVA"))}, ControllaPartitaIva);
+    Register<sf::fnControllaIBAN>(ControllaIban);
+    Register<sf::fnControllaPartitaIva>(ControllaPartitaIva);
     ReplaceFunction(pk, QStringLiteral("fncfQuietanzantiDel"),
         { In(QStringLiteral("IDCREDDEB"), ParamType::Integer),
             In(QStringLiteral("NUMPAG"), ParamType::Integer),
@@ -741,31 +718,11 @@ void DeclareFunctions() {
         PayeeDelete)
         .underHeldLock(kSubjectLock);
 
-    const Param kind = In(QStringLiteral("TIPO"));
-    const Param bank = In(QStringLiteral("IDRBANCA"), ParamType::Integer);
-    const Param branch = In(QStringLiteral("IDRAGENZIA"), ParamType::Integer);
-    RegisterFunction(pk, QStringLiteral("fnBancAgenzRLkDph"),
-                     {kind, bank, branch, SessionParam(), In(QStringLiteral("TMSLOCK")), Out(QStringLiteral("TMSLOCKATTUALE"))},
-                     BankLock);
-    RegisterFunction(pk, QStringLiteral("fnBancAgenzRls"), {kind, bank, branch, SessionParam()}, BankRelease);
-    RegisterFunction(pk, QStringLiteral("fnBancAgenzIns"),
-                     {kind, In(QStringLiteral("CODABI")), In(QStringLiteral("DESBANCA")),
-                      In(QStringLiteral("IDRNAZIONE"), ParamType::Integer), bank, In(QStringLiteral("CODCAB")),
-                      In(QStringLiteral("DESAGENZIA")), In(QStringLiteral("DESINDIRIZZO")), In(QStringLiteral("CODCAP")),
-                      In(QStringLiteral("DESCOMUNE")), In(QStringLiteral("CODPROVINCIA")), In(QStringLiteral("CODBIC")),
-                      In(QStringLiteral("IDRCITTA"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NUOVABANCA")),
-                      Out(QStringLiteral("NUOVAAGENZIA"))},
-                     BankInsert);
-    RegisterFunction(pk, QStringLiteral("fnBancAgenzUpd"),
-                     {kind, bank, In(QStringLiteral("CODABI")), In(QStringLiteral("DESBANCA")),
-                      In(QStringLiteral("IDRNAZIONE"), ParamType::Integer), branch,
-                      In(QStringLiteral("IDRBANCAAGENZIA"), ParamType::Integer), In(QStringLiteral("CODCAB")),
-                      In(QStringLiteral("DESAGENZIA")), In(QStringLiteral("DESINDIRIZZO")), In(QStringLiteral("CODCAP")),
-                      In(QStringLiteral("DESCOMUNE")), In(QStringLiteral("CODPROVINCIA")), In(QStringLiteral("CODBIC")),
-                      In(QStringLiteral("IDRCITTA"), ParamType::Integer), SessionParam()},
-                     BankUpdate)
-        .underHeldLock();
-    RegisterFunction(pk, QStringLiteral("fnBancAgenzDel"), {kind, bank, branch, SessionParam()}, BankDelete).underHeldLock();
+    Register<sf::fnBancAgenzRLkDph>(BankLock);
+    Register<sf::fnBancAgenzRls>(BankRelease);
+    Register<sf::fnBancAgenzIns>(BankInsert);
+    Register<sf::fnBancAgenzUpd>(BankUpdate).underHeldLock();
+    Register<sf::fnBancAgenzDel>(BankDelete).underHeldLock();
 
     std::vector<Param> nIns = NationParams();
     nIns.push_back(SessionParam());

@@ -2,7 +2,9 @@
 // A body's schema with the register and its reference data, two open sessions, and calls by name.
 
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/tests/BankRows.h"
 #include "database/creditors/tests/CreditorsRecipe.h"
+#include "testing/DeclaredCalls.h"
 #include "testing/TestDatabase.h"
 
 #include "database/engine/Call.h"
@@ -37,6 +39,15 @@ protected:
     CallResult callOther(const QString& fn, const QStringList& args) {
         return callOn(other, otherSession, QStringLiteral("PkGestServ"), fn, args);
     }
+    // Through the declaration, as the forms call.
+    template <class Fn> CallResult call(const typename Fn::In& in)
+    {
+        return corvan::testing::CallDeclared<Fn>(db, test.schemaUser(), in, session);
+    }
+    template <class Fn> CallResult callOther(const typename Fn::In& in)
+    {
+        return corvan::testing::CallDeclared<Fn>(other, test.schemaUser(), in, otherSession);
+    }
 
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return SqlRunner(db).scalar(sql, values); }
 
@@ -56,7 +67,10 @@ protected:
         const QString stamp = scalar(isBranch ? QStringLiteral("SELECT TMSLOCK FROM CPAGENZIA WHERE IDRAGENZIA = ?")
                                               : QStringLiteral("SELECT TMSLOCK FROM CPBANCA WHERE IDRBANCA = ?"),
                                      {(isBranch ? branch : bank).toLongLong()}).toString();
-        const CallResult r = call(QStringLiteral("fnBancAgenzRLkDph"), {kind, bank, branch, kSes, stamp, QString()});
+        const CallResult r = call<sf::fnBancAgenzRLkDph>({ .TIPO = kind,
+            .IDRBANCA = sf::Integer::entered(bank),
+            .IDRAGENZIA = sf::Integer::entered(branch),
+            .TMSLOCK = stamp });
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
     }
 

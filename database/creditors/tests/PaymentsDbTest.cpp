@@ -12,21 +12,20 @@ protected:
         CreditorsDb::SetUp();
         creditor = insertSubject("C", "G", "Edilizia Alpina Srl", QString(), QString(), "01234567897", "01234567897");
         // An Italian bank (ABI 03069, CAB 09606) and a German one.
-        CallResult b = call(QStringLiteral("fnBancAgenzIns"), {"0", "03069", "Banca Intesa", "1", "", "", "", "", "", "", "", "",
-                                                               "", kSes, "", ""});
+        using Ins = corvan::sf::fnBancAgenzIns;
+        CallResult b = call<Ins>(newBank("03069", "Banca Intesa", "1"));
         EXPECT_EQ(b.result, 1) << b.errDiag.toStdString();
-        italianBank = b.values.value(14);
-        b = call(QStringLiteral("fnBancAgenzIns"), {"1", "", "", "", italianBank, "09606", "Filiale di Bolzano", "Via Roma 1",
-                                                    "39100", "Bolzano", "bz", "bcititmm", "21008", kSes, "", ""});
+        italianBank = corvan::testing::OutputsOf<Ins>(b).NUOVABANCA.text();
+        b = call<Ins>(newBranch(italianBank, "09606", "Filiale di Bolzano", "Via Roma 1", "39100", "Bolzano",
+            "bz", "bcititmm", "21008"));
         EXPECT_EQ(b.result, 1) << b.errDiag.toStdString();
-        italianBranch = b.values.value(15);
-        b = call(QStringLiteral("fnBancAgenzIns"), {"0", "", "Deutsche Bank", "1112", "", "", "", "", "", "", "", "", "", kSes, "", ""});
+        italianBranch = corvan::testing::OutputsOf<Ins>(b).NUOVAAGENZIA.text();
+        b = call<Ins>(newBank("", "Deutsche Bank", "1112"));
         EXPECT_EQ(b.result, 1) << b.errDiag.toStdString();
-        germanBank = b.values.value(14);
-        b = call(QStringLiteral("fnBancAgenzIns"), {"1", "", "", "", germanBank, "", "München", "", "80331", "München", "", "",
-                                                    "", kSes, "", ""});
+        germanBank = corvan::testing::OutputsOf<Ins>(b).NUOVABANCA.text();
+        b = call<Ins>(newBranch(germanBank, "", "München", "", "80331", "München", "", "", ""));
         EXPECT_EQ(b.result, 1) << b.errDiag.toStdString();
-        germanBranch = b.values.value(15);
+        germanBranch = corvan::testing::OutputsOf<Ins>(b).NUOVAAGENZIA.text();
     }
 
     // fnCFAnagrCredTipiPagIns: subject, type, branch, check digits, CIN, account, BBAN, postal account,
@@ -163,58 +162,92 @@ TEST_F(PaymentsDb, MethodsWaitForTheSubjectsLock) {
 }
 
 TEST_F(PaymentsDb, CheckCharacterFunctions) {
-    CallResult r = call(QStringLiteral("fnGeneraCIN"), {"05428", "11101", "123456", "", ""});
+    using corvan::sf::fnControllaIBAN;
+    using corvan::sf::fnControllaPartitaIva;
+    using corvan::sf::fnGeneraCheckDigit;
+    using corvan::sf::fnGeneraCIN;
+    using corvan::testing::OutputsOf;
+    CallResult r = call<fnGeneraCIN>({ .CODABI = QStringLiteral("05428"),
+        .CODCAB = QStringLiteral("11101"),
+        .CONTO = QStringLiteral("123456") });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    EXPECT_EQ(r.values[3], QStringLiteral("X"));
-    EXPECT_EQ(r.values[4], QStringLiteral("X0542811101000000123456"));
-    r = call(QStringLiteral("fnGeneraCIN"), {"05428", "", "123456", "", ""});
+    EXPECT_EQ(OutputsOf<fnGeneraCIN>(r).CIN.text(), QStringLiteral("X"));
+    EXPECT_EQ(OutputsOf<fnGeneraCIN>(r).BBAN.text(), QStringLiteral("X0542811101000000123456"));
+    r = call<fnGeneraCIN>(
+        { .CODABI = QStringLiteral("05428"), .CODCAB = QString(), .CONTO = QStringLiteral("123456") });
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."));
 
-    r = call(QStringLiteral("fnGeneraCheckDigit"), {"IT", "X0542811101000000123456", "", ""});
+    r = call<fnGeneraCheckDigit>(
+        { .CODPAESE = QStringLiteral("IT"), .BBAN = QStringLiteral("X0542811101000000123456") });
     ASSERT_EQ(r.result, 1);
-    EXPECT_EQ(r.values[2], QStringLiteral("60"));
-    r = call(QStringLiteral("fnGeneraCheckDigit"), {"IT", "U0306909606000000000011", "", ""});
-    EXPECT_EQ(r.values[2], QStringLiteral("07"));
-    r = call(QStringLiteral("fnGeneraCheckDigit"), {"", "X0542811101000000123456", "", ""});
+    EXPECT_EQ(OutputsOf<fnGeneraCheckDigit>(r).CHECKDIGIT.text(), QStringLiteral("60"));
+    r = call<fnGeneraCheckDigit>(
+        { .CODPAESE = QStringLiteral("IT"), .BBAN = QStringLiteral("U0306909606000000000011") });
+    EXPECT_EQ(OutputsOf<fnGeneraCheckDigit>(r).CHECKDIGIT.text(), QStringLiteral("07"));
+    r = call<fnGeneraCheckDigit>(
+        { .CODPAESE = QString(), .BBAN = QStringLiteral("X0542811101000000123456") });
     EXPECT_EQ(r.errDiag, QStringLiteral("Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN."));
 
-    EXPECT_EQ(call(QStringLiteral("fnControllaIBAN"), {"IT60 X054 2811 1010 0000 0123 456"}).result, 1);
-    EXPECT_EQ(call(QStringLiteral("fnControllaIBAN"), {"IT60X0542811101000000123465"}).result, 0);
+    EXPECT_EQ(
+        call<fnControllaIBAN>({ .IBAN = QStringLiteral("IT60 X054 2811 1010 0000 0123 456") }).result, 1);
+    EXPECT_EQ(call<fnControllaIBAN>({ .IBAN = QStringLiteral("IT60X0542811101000000123465") }).result, 0);
 
-    r = call(QStringLiteral("fnControllaPartitaIva"), {"0123456789A"});
+    r = call<fnControllaPartitaIva>({ .PARTIVA = QStringLiteral("0123456789A") });
     EXPECT_EQ(r.result, 500);
     EXPECT_EQ(r.warning, QStringLiteral("La partita IVA contiene dei caratteri non ammessi: \n\rla partita IVA dovrebbe contenere solo cifre."));
-    r = call(QStringLiteral("fnControllaPartitaIva"), {"00000000000"});
+    r = call<fnControllaPartitaIva>({ .PARTIVA = QStringLiteral("00000000000") });
     EXPECT_EQ(r.warning, QStringLiteral("Partita Iva corretta."));
 }
 
 TEST_F(PaymentsDb, BanksAndBranchesUnderLock) {
     // ABI codes exist only for Italian and San Marino banks
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzIns"), {"0", "12345", "Bank of Nowhere", "1114", "", "", "", "", "", "", "", "", "",
-                                                      kSes, "", ""}).result, 0);
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzIns"), {"0", "03069", "Doppione", "1", "", "", "", "", "", "", "", "", "", kSes, "", ""}).result, 0);
+    using corvan::sf::fnBancAgenzDel;
+    using corvan::sf::fnBancAgenzIns;
+    using corvan::sf::fnBancAgenzRLkDph;
+    using corvan::sf::fnBancAgenzUpd;
+    using corvan::sf::Integer;
+    EXPECT_EQ(call<fnBancAgenzIns>(newBank("12345", "Bank of Nowhere", "1114")).result, 0);
+    EXPECT_EQ(call<fnBancAgenzIns>(newBank("03069", "Doppione", "1")).result, 0);
     const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM VWFRMCPAGENZIA WHERE IDRAGENZIA = ?"), {italianBranch.toLongLong()}).toString();
-    ASSERT_EQ(call(QStringLiteral("fnBancAgenzRLkDph"), {"1", italianBank, italianBranch, kSes, stamp, ""}).result, 1);
-    EXPECT_EQ(callOther(QStringLiteral("fnBancAgenzRLkDph"), {"1", italianBank, italianBranch, kSes, stamp, ""}).result, 0);
-    const QStringList upd = {"1", italianBank, "03069", "Banca Intesa", "1", italianBranch, italianBank, "09606", "Sede di Bolzano",
-                             "Piazza Walther 1", "39100", "Bolzano", "BZ", "BCITITMM", "21008", kSes};
-    EXPECT_EQ(callOther(QStringLiteral("fnBancAgenzUpd"), upd).result, 0);
-    ASSERT_EQ(call(QStringLiteral("fnBancAgenzUpd"), upd).result, 1);
+    const fnBancAgenzRLkDph::In lockIn = { .TIPO = QStringLiteral("1"),
+        .IDRBANCA = Integer::entered(italianBank),
+        .IDRAGENZIA = Integer::entered(italianBranch),
+        .TMSLOCK = stamp };
+    ASSERT_EQ(call<fnBancAgenzRLkDph>(lockIn).result, 1);
+    EXPECT_EQ(callOther<fnBancAgenzRLkDph>(lockIn).result, 0);
+    const fnBancAgenzUpd::In upd = { .TIPO = QStringLiteral("1"),
+        .IDRBANCA = Integer::entered(italianBank),
+        .CODABI = QStringLiteral("03069"),
+        .DESBANCA = QStringLiteral("Banca Intesa"),
+        .IDRNAZIONE = 1,
+        .IDRAGENZIA = Integer::entered(italianBranch),
+        .IDRBANCAAGENZIA = Integer::entered(italianBank),
+        .CODCAB = QStringLiteral("09606"),
+        .DESAGENZIA = QStringLiteral("Sede di Bolzano"),
+        .DESINDIRIZZO = QStringLiteral("Piazza Walther 1"),
+        .CODCAP = QStringLiteral("39100"),
+        .DESCOMUNE = QStringLiteral("Bolzano"),
+        .CODPROVINCIA = QStringLiteral("BZ"),
+        .CODBIC = QStringLiteral("BCITITMM"),
+        .IDRCITTA = 21008 };
+    EXPECT_EQ(callOther<fnBancAgenzUpd>(upd).result, 0);
+    ASSERT_EQ(call<fnBancAgenzUpd>(upd).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESAGENZIA FROM CPAGENZIA WHERE IDRAGENZIA = ?"), {italianBranch.toLongLong()}).toString(),
               QStringLiteral("Sede di Bolzano"));
     // a bank with branches, a branch used by a method: not deleted
     lockBank("0", italianBank, "");
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"0", italianBank, "", kSes}).errDiag,
-              QStringLiteral("La banca ha delle agenzie: cancellare prima le agenzie."));
+    EXPECT_EQ(call<fnBancAgenzDel>(bankKey("0", italianBank, "")).errDiag,
+        QStringLiteral("La banca ha delle agenzie: cancellare prima le agenzie."));
     ASSERT_EQ(insertMethod(kBank, italianBranch, "", "", "12345", "", "").result, 1);
     lockBank("1", italianBank, italianBranch);
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"1", italianBank, italianBranch, kSes}).errDiag,
-              QStringLiteral("L'agenzia è usata da modalità di pagamento dei creditori: non è possibile cancellarla."));
+    EXPECT_EQ(call<fnBancAgenzDel>(bankKey("1", italianBank, italianBranch)).errDiag,
+        QStringLiteral(
+            "L'agenzia è usata da modalità di pagamento dei creditori: non è possibile cancellarla."));
     lockBank("1", germanBank, germanBranch);
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"1", germanBank, germanBranch, kSes}).result, 1);
+    EXPECT_EQ(call<fnBancAgenzDel>(bankKey("1", germanBank, germanBranch)).result, 1);
     lockBank("0", germanBank, "");
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"0", germanBank, "", kSes}).result, 1);
+    EXPECT_EQ(call<fnBancAgenzDel>(bankKey("0", germanBank, "")).result, 1);
 }
 
 TEST_F(PaymentsDb, PaymentTypesKeepTheirKind) {

@@ -95,11 +95,16 @@ class CalcCfTest : public CreditorsDb, public ::testing::WithParamInterface<Calc
 
 TEST_P(CalcCfTest, UsesThePlacesTables) {
     const CalcCase& c = GetParam();
-    const CallResult r = callOn(db, session, QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"),
-                                {c.surname, c.name, c.sex, c.birth, c.place, c.where, QString()});
+    const CallResult r = call<corvan::sf::fnCalcCf>({ .COGNOME = QString::fromUtf8(c.surname),
+        .NOME = QString::fromUtf8(c.name),
+        .SESSO = QString::fromUtf8(c.sex),
+        .DTANAS = corvan::sf::Date::entered(QString::fromUtf8(c.birth)),
+        .IDLUOGO = corvan::sf::Integer::entered(c.place),
+        .FLLUOGO = QString::fromUtf8(c.where) });
     if (*c.expected) {
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-        EXPECT_EQ(r.values.last(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(corvan::testing::OutputsOf<corvan::sf::fnCalcCf>(r).CODFISC.text(),
+            QString::fromLatin1(c.expected));
     } else {
         EXPECT_EQ(r.result, 0);
         EXPECT_FALSE(r.errDiag.isEmpty());
@@ -156,8 +161,14 @@ TEST_P(ExistenceTest, AnswersByTheRules) {
     insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
     insertSubject("C", "G", "Edilizia Alpina Srl", QString(), QString(), "01234567897", "01234567897");
     const DuplicateCase& c = GetParam();
-    const CallResult r = call(QStringLiteral("fnCFAnagrCredDebEsiste"),
-                              {QString(), c.type, c.company, c.surname, c.name, c.fiscal, c.vat, kSes, QString()});
+    const CallResult r
+        = call<corvan::sf::fnCFAnagrCredDebEsiste>({ .IDCREDDEB = corvan::sf::Integer::entered(QString()),
+            .FLTIPOSOGG = QString::fromUtf8(c.type),
+            .RAGSOC = QString::fromUtf8(c.company),
+            .COGNOME = QString::fromUtf8(c.surname),
+            .NOME = QString::fromUtf8(c.name),
+            .CODFISC = QString::fromUtf8(c.fiscal),
+            .PARTIVA = QString::fromUtf8(c.vat) });
     EXPECT_EQ(r.result, c.result) << r.errDiag.toStdString() << r.warning.toStdString() << r.alert.toStdString();
     if (c.result == 0) {
         EXPECT_TRUE(r.errDiag.contains(QStringLiteral("RSSMRA80A01H501U")));
@@ -187,8 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CreditorsDb, ExistenceCheckIgnoresTheSubjectItself) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
-    const CallResult r = call(QStringLiteral("fnCFAnagrCredDebEsiste"),
-                              {id, "F", "", "Rossi", "Mario", "RSSMRA80A01H501U", "", kSes, ""});
+    const CallResult r
+        = call<corvan::sf::fnCFAnagrCredDebEsiste>({ .IDCREDDEB = corvan::sf::Integer::entered(id),
+            .FLTIPOSOGG = QStringLiteral("F"),
+            .RAGSOC = QString(),
+            .COGNOME = QStringLiteral("Rossi"),
+            .NOME = QStringLiteral("Mario"),
+            .CODFISC = QStringLiteral("RSSMRA80A01H501U"),
+            .PARTIVA = QString() });
     EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
 }
 
@@ -223,8 +240,12 @@ TEST_F(CreditorsDb, ADisabledSubjectCannotBeChanged) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
     const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {id.toLongLong()}).toString();
     ASSERT_EQ(call(QStringLiteral("fnCFAnagrCredDebRlkDph"), {id, kSes, stamp, ""}).result, 1);
-    EXPECT_EQ(callOther(QStringLiteral("fnCFAnCredDebAttUpd"), {id, "", "N", kSes}).result, 0);
-    ASSERT_EQ(call(QStringLiteral("fnCFAnCredDebAttUpd"), {id, "", "N", kSes}).result, 1);
+    using corvan::sf::fnCFAnCredDebAttUpd;
+    const fnCFAnCredDebAttUpd::In disable = {
+        .IDCREDDEB = corvan::sf::Integer::entered(id), .NONUSATO = QString(), .INDATTIVO = QStringLiteral("N")
+    };
+    EXPECT_EQ(callOther<fnCFAnCredDebAttUpd>(disable).result, 0);
+    ASSERT_EQ(call<fnCFAnCredDebAttUpd>(disable).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT INDATTIVO FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = ?"), {id.toLongLong()}).toString(),
               QStringLiteral("N"));
     // the change let the lock go, as the register's "Abilita/Disabilita" does: modifying locks again
@@ -233,7 +254,18 @@ TEST_F(CreditorsDb, ADisabledSubjectCannotBeChanged) {
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."));
     // roles are kept with their stored values
-    ASSERT_EQ(call(QStringLiteral("fnCFAnCredDebRuoliUpd"), {id, "S", "", "N", "S", "", "S", "", "D", "S", kSes}).result, 1);
+    ASSERT_EQ(call<corvan::sf::fnCFAnCredDebRuoliUpd>({ .IDCREDDEB = corvan::sf::Integer::entered(id),
+                                                          .FLCONSEGNAT = QStringLiteral("S"),
+                                                          .FLCONCESSION = QString(),
+                                                          .FLFUNZIONARIO = QStringLiteral("N"),
+                                                          .FLBENDPR = QStringLiteral("S"),
+                                                          .FLAG1 = QString(),
+                                                          .FLAG2 = QStringLiteral("S"),
+                                                          .FLAG3 = QString(),
+                                                          .FLECONDIP = QStringLiteral("D"),
+                                                          .FLECONOMO = QStringLiteral("S") })
+                  .result,
+        1);
     QSqlQuery q = SqlRunner(db).query(QStringLiteral("SELECT FLCONSEGNAT, FLCONCESSION, FLBENDPR, FLAG2, FLECONDIP, FLECONOMO "
                                                      "FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"),
                                       {id.toLongLong()});
