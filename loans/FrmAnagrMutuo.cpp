@@ -1,7 +1,6 @@
 #include "loans/FrmAnagrMutuo.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -9,6 +8,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -16,11 +16,12 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/RightsPanel.h"
+#include "database/loans/LoanCalls.h"
 #include "loans/DMMutui.h"
-#include "loans/FrmCapImpMutui.h"
-#include "loans/FrmEntiMut.h"
 #include "loans/FrameQuoteMutuo.h"
 #include "loans/FrameRataMutuo.h"
+#include "loans/FrmCapImpMutui.h"
+#include "loans/FrmEntiMut.h"
 #include "loans/FrmNumRateMutui.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
@@ -505,8 +506,7 @@ bool TFormAnagrMutuo::lock()
     const QString stamp = table::Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
     if (position.isEmpty() || stamp.isEmpty())
         return false; // never a lock on an empty stamp
-    QStringList args{position, GetSessionCode(), stamp, S("?")};
-    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRLkDph"), args))
+    if (!Call<sf::fnMUAnagrMutuiRLkDph>(LoansProc(), { .POSIZIONE = position, .TMSLOCK = stamp }))
         return false;
     m_locked = position;
     return true;
@@ -516,9 +516,9 @@ void TFormAnagrMutuo::release()
 {
     if (m_locked.isEmpty())
         return; // only a row this form locked
-    QStringList args{m_locked, GetSessionCode()};
+    const QString position = m_locked;
     m_locked.clear();
-    CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRls"), args);
+    Call<sf::fnMUAnagrMutuiRls>(LoansProc(), { .POSIZIONE = position });
 }
 
 void TFormAnagrMutuo::ImpostaModo(const QString& mode)

@@ -1,13 +1,14 @@
 #include "loans/FrmEntiMut.h"
 
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "database/loans/LoanCalls.h"
 #include "loans/DMMutui.h"
 
 #include <QGridLayout>
@@ -79,7 +80,8 @@ TFormEntiMut::TFormEntiMut(TDMMutui* dm, QWidget* parent) : table::TFormTable(pa
     line(2, QT_TR_NOOP("Ente"), EdtIdCred, CBIdCred);
     g->setColumnStretch(2, 1);
 
-    SetEntity(S("PkMutui"), S("MUEntiMutuanti"));
+    SetEntity(table::TEntityCalls::of<sf::fnMUEntiMutuantiIns, sf::fnMUEntiMutuantiUpd,
+        sf::fnMUEntiMutuantiDel, sf::fnMUEntiMutuantiRLkDph, sf::fnMUEntiMutuantiRls>());
     SetStoredProc(LoansProc());
     SetMainDataSet(m_dm->MUENTIMUTUANTI);
     SetKeyColumns({S("IDENTEMUTUANTE")});
@@ -115,15 +117,18 @@ void TFormEntiMut::Open()
     UpdateControls();
 }
 
-QStringList TFormEntiMut::InsArgs() const
+TStoredCall TFormEntiMut::InsCall() const
 {
-    return {EdtDesMutuo->GetText().trimmed(), EdtIdCred->GetText().trimmed(), GetSessionCode(), S("?")};
+    return TStoredCall::of<sf::fnMUEntiMutuantiIns>({ .DESENTEMUTUANTE = EdtDesMutuo->GetText().trimmed(),
+        .IDCREDDEB = sf::Integer::entered(EdtIdCred->GetText().trimmed()) });
 }
 
-QStringList TFormEntiMut::UpdArgs() const
+TStoredCall TFormEntiMut::UpdCall() const
 {
-    QStringList key = LockedKey().isEmpty() ? KeyValues() : LockedKey();
-    return key + QStringList{EdtDesMutuo->GetText().trimmed(), EdtIdCred->GetText().trimmed(), GetSessionCode()};
+    const QStringList key = LockedKey().isEmpty() ? KeyValues() : LockedKey();
+    return TStoredCall::of<sf::fnMUEntiMutuantiUpd>({ .IDENTEMUTUANTE = sf::Integer::entered(key.value(0)),
+        .DESENTEMUTUANTE = EdtDesMutuo->GetText().trimmed(),
+        .IDCREDDEB = sf::Integer::entered(EdtIdCred->GetText().trimmed()) });
 }
 
 void TFormEntiMut::ShowForm(const QString& caption, const QString& user, const QString& rights)

@@ -28,8 +28,8 @@ public:
     controls::TCVDBLookupCombo* CBIdCred = nullptr;
 
 protected:
-    QStringList InsArgs() const override;
-    QStringList UpdArgs() const override;
+    TStoredCall InsCall() const override;
+    TStoredCall UpdCall() const override;
     void retranslateUi() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "database/loans/LoanCalls.h"
 #include "loans/DMMutui.h"
 #include "loans/FrmEntiMut.h"
 
@@ -19,8 +20,7 @@ bool TLoanLock::Take()
     const QString stamp = table::Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
     if (pos.isEmpty() || stamp.isEmpty())
         return false; // never asked with an empty stamp
-    QStringList args{pos, GetSessionCode(), stamp, QStringLiteral("?")};
-    if (!CallStoredFunction(LoansProc(), QStringLiteral("PkMutui"), QStringLiteral("fnMUAnagrMutuiRLkDph"), args))
+    if (!Call<sf::fnMUAnagrMutuiRLkDph>(LoansProc(), { .POSIZIONE = pos, .TMSLOCK = stamp }))
         return false;
     m_locked = pos;
     return true;
@@ -30,9 +30,9 @@ void TLoanLock::Release()
 {
     if (m_locked.isEmpty())
         return;
-    QStringList args{m_locked, GetSessionCode()};
+    const QString position = m_locked;
     m_locked.clear();
-    CallStoredFunction(LoansProc(), QStringLiteral("PkMutui"), QStringLiteral("fnMUAnagrMutuiRls"), args);
+    Call<sf::fnMUAnagrMutuiRls>(LoansProc(), { .POSIZIONE = position });
     // the loan's stamp changed with the release
     table::RefreshKeepingPosition(m_dm->MUANAGRMUTUI);
 }

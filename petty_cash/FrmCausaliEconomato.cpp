@@ -1,15 +1,16 @@
 #include "petty_cash/FrmCausaliEconomato.h"
 
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/GridColours.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
@@ -67,7 +68,8 @@ TFormCausaliEconomato::TFormCausaliEconomato(TDMEconomato* dm, QWidget* parent) 
     grid->addWidget(EdtDesCausale, 1, 1);
     grid->setColumnStretch(1, 1);
 
-    SetEntity(L("PkGestServ"), L("ECCausali"));
+    SetEntity(table::TEntityCalls::of<sf::fnECCausaliIns, sf::fnECCausaliUpd, sf::fnECCausaliDel,
+        sf::fnECCausaliRLkDph, sf::fnECCausaliRls>());
     SetMainDataSet(m_dm->ECCAUSALI);
     SetKeyColumns({L("APP"), L("CODCAUSALE")});
     SetEditsOnlyWhileEditing(true);
@@ -113,10 +115,12 @@ bool TFormCausaliEconomato::Conferma()
     return TFormTable::Conferma();
 }
 
-QStringList TFormCausaliEconomato::InsArgs() const
+TStoredCall TFormCausaliEconomato::InsCall() const
 {
     // the code is typed: no slot for a new key
-    return {RgpTipoCausale->GetValue(), EdtCodCausale->GetText().trimmed(), EdtDesCausale->GetText().trimmed(), GetSessionCode()};
+    return TStoredCall::of<sf::fnECCausaliIns>({ .APP = RgpTipoCausale->GetValue(),
+        .CODCAUSALE = sf::Integer::entered(EdtCodCausale->GetText().trimmed()),
+        .DESCAUSALE = EdtDesCausale->GetText().trimmed() });
 }
 
 void TFormCausaliEconomato::UpdateControls()

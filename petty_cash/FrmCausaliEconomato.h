@@ -38,7 +38,7 @@ public:
     controls::TCVRadioGroup* RgpTipoCausale = nullptr;
 
 protected:
-    QStringList InsArgs() const override;
+    TStoredCall InsCall() const override;
     void UpdateControls() override;
     void retranslateUi() override;
 

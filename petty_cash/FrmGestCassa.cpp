@@ -251,7 +251,8 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     });
     connect(PageSide, &QTabBar::tabBarClicked, this, [this](int index) { SetSide(index == 1 ? L("E") : L("S")); });
 
-    SetEntity(L("pkGestCassaEcon"), L("ECCasse"));
+    SetEntity(table::TEntityCalls::of<sf::fnECCasseIns, sf::fnECCasseUpd, sf::fnECCasseDel,
+        sf::fnECCasseRLkDph, sf::fnECCasseRls>());
     SetMainDataSet(m_dm->VWFRMECCASSES);
     SetKeyColumns({L("IDCASSA")});
     SetEditsOnlyWhileEditing(true);
@@ -365,29 +366,46 @@ QString TFormGestCassa::branchId() const
                L("SELECT MIN(a.IDRAGENZIA) AS V FROM CPAGENZIA a JOIN CPBANCA b ON b.IDRBANCA = a.IDRBANCA WHERE b.CODABI = :ABI AND a.CODCAB = :CAB"), {abi, cab});
 }
 
-QStringList TFormGestCassa::values(bool update) const
+sf::BoxValues TFormGestCassa::values(bool update) const
 {
     // the coordinates of the kind only: cash none, postal its account, bank all but the postal one
     const QString kind = type();
     const bool bank = kind == QLatin1String("B"), postal = kind == QLatin1String("P");
-    QStringList v{m_app, update ? EdtDesCassa->GetText() : EdtDesCassa->GetText().trimmed(), kind, EdtCodEconomo->GetText().trimmed(),
-                  bank ? branchId() : QString(), bank ? EdtCheckDigit->GetText().trimmed() : QString(), bank ? EdtCIN->GetText().trimmed() : QString(),
-                  bank ? EdtCC->GetText().trimmed() : QString(), bank ? ComposedBBAN() : QString(), postal ? EdtCCPost->GetText().trimmed() : QString()};
-    return v;
+    const auto text = [](bool given, const QString& t) {
+        return given ? sf::Optional<sf::Text>(t) : sf::Optional<sf::Text>();
+    };
+    return { .APP = m_app,
+        .DESCASSA = update ? EdtDesCassa->GetText() : EdtDesCassa->GetText().trimmed(),
+        .FLTIPOCASSA = kind,
+        .IDCREDDEB = sf::Integer::entered(EdtCodEconomo->GetText().trimmed()),
+        .IDRAGENZIA = bank ? sf::Integer::entered(branchId()) : sf::Optional<sf::Integer>(),
+        .CHECKDIGIT = text(bank, EdtCheckDigit->GetText().trimmed()),
+        .CIN = text(bank, EdtCIN->GetText().trimmed()),
+        .CCBANC = text(bank, EdtCC->GetText().trimmed()),
+        .BBAN = text(bank, bank ? ComposedBBAN() : QString()),
+        .CCPOST = text(postal, EdtCCPost->GetText().trimmed()) };
 }
 
-QStringList TFormGestCassa::InsArgs() const
+TStoredCall TFormGestCassa::InsCall() const
 {
-    QStringList args = values(false);
-    args << GetSessionCode() << L("?");
-    return args;
+    return TStoredCall::of<sf::fnECCasseIns>(values(false));
 }
 
-QStringList TFormGestCassa::UpdArgs() const
+TStoredCall TFormGestCassa::UpdCall() const
 {
-    QStringList args = LockedKey().isEmpty() ? KeyValues() : LockedKey();
-    args << values(true) << GetSessionCode();
-    return args;
+    const QStringList key = LockedKey().isEmpty() ? KeyValues() : LockedKey();
+    const sf::BoxValues v = values(true);
+    return TStoredCall::of<sf::fnECCasseUpd>({ .IDCASSA = sf::Integer::entered(key.value(0)),
+        .APP = v.APP,
+        .DESCASSA = v.DESCASSA,
+        .FLTIPOCASSA = v.FLTIPOCASSA,
+        .IDCREDDEB = v.IDCREDDEB,
+        .IDRAGENZIA = v.IDRAGENZIA,
+        .CHECKDIGIT = v.CHECKDIGIT,
+        .CIN = v.CIN,
+        .CCBANC = v.CCBANC,
+        .BBAN = v.BBAN,
+        .CCPOST = v.CCPOST });
 }
 
 bool TFormGestCassa::OwnChecks()
@@ -611,9 +629,10 @@ bool TFormGestCassa::shareStep(const QString& mode)
         const QString question = m_shareSide == QLatin1String("E") ? tr("Confermi la cancellazione del versamento selezionato?")
                                                                    : tr("Confermi la cancellazione del prelievo selezionato?");
         if (shares->active() && !shares->isEmpty() && ShowMsgDlg(Caption(), question, IconDel, BtnSi | BtnNo) == ResultYes) {
-            QStringList args { table::Field(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(),
-                GetSessionCode() };
-            done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
+            done = Call<sf::fnECPrelMandCasDel>(StoredProc(),
+                { .IDPRELMAND = sf::Integer::entered(table::Field(shares, "IDPRELMAND")),
+                    .IDCASSA = sf::Integer::entered(EdtIdCassa->GetText().trimmed()) })
+                       .has_value();
         }
     } else {
         done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), m_shareSide, mode) == 1;

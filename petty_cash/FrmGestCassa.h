@@ -7,6 +7,7 @@
 // cash position in the chosen year comes from the server.
 
 #include "core/table/FormTable.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 
 class QComboBox;
 class QTabBar;
@@ -62,8 +63,8 @@ public:
     void Inserimento() override;
     void ClearEdits() override;
     // The arguments of the insert and of the update as the form sends them.
-    QStringList InsArgs() const override;
-    QStringList UpdArgs() const override;
+    TStoredCall InsCall() const override;
+    TStoredCall UpdCall() const override;
 
     QTabBar* PageSide = nullptr;
     QComboBox *CBTipoCassa = nullptr, *CBAnno = nullptr;
@@ -100,7 +101,7 @@ private:
     // The position's captions and what each page shows of it.
     void sideCaptions();
     QString branchId() const;
-    QStringList values(bool update) const;
+    sf::BoxValues values(bool update) const;
     void openShares();
     bool shareStep(const QString& mode);
     TCVOraQuery* sharesEntered() const;

@@ -1,6 +1,5 @@
 #include "petty_cash/FrmPrelCassa.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBTreeView.h"
@@ -14,10 +13,12 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/FrmDlgMand.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
+#include "values/Formats.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -472,9 +473,11 @@ bool TFormPrelCassa::shareStep(const QString& mode)
     const QString id = table::Field(movements(), "IDPRELMAND");
     bool done = false;
     if (mode == QLatin1String("DEL")) {
-        QStringList args { id, table::Field(shares(), "IDCASSA"), GetSessionCode() };
         if (shares()->active() && !shares()->isEmpty())
-            done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
+            done = Call<sf::fnECPrelMandCasDel>(StoredProc(),
+                { .IDPRELMAND = sf::Integer::entered(id),
+                    .IDCASSA = sf::Integer::entered(table::Field(shares(), "IDCASSA")) })
+                       .has_value();
     } else {
         done = TFormDlgDettCassa::ShowForm(Year(), id, m_app, mode) == 1;
     }

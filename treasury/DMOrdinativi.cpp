@@ -6,6 +6,7 @@
 #include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "database/treasury/StagingCalls.h"
 #include "expenditure/data/MovementQueries.h"
 #include "treasury/CashSupport.h"
 
@@ -265,8 +266,7 @@ bool TDMOrdinativi::SalvaTracciato(const QString& fileName, QString* written)
 
 bool TDMOrdinativi::CancellaTracciati()
 {
-    QStringList args{GetSessionCode()};
-    return CallStoredFunction(TreasuryProc(), L("pkTracTesor"), L("fnCTTracciatiDel"), args);
+    return Call<sf::fnCTTracciatiDel>(TreasuryProc(), {}).has_value();
 }
 
 void TDMOrdinativi::retranslate()

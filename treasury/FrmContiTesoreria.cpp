@@ -1,14 +1,15 @@
 #include "treasury/FrmContiTesoreria.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/GridColours.h"
+#include "database/expenditure/codes/TreasuryAccountCalls.h"
 #include "movements/DMTesoreria.h"
 #include "treasury/CashSupport.h"
 #include "treasury/TreasuryTableForms.h"
@@ -66,7 +67,8 @@ TFormContiTesoreria::TFormContiTesoreria(TCVOraSession* session, TCVStoredProc* 
     flags->addWidget(CBDefS);
     grid->addWidget(GBFlags, 2, 0, 1, 2);
 
-    SetEntity(QStringLiteral("pkGestServ"), QStringLiteral("CFContiTesoreria"));
+    SetEntity(table::TEntityCalls::of<sf::fnCFContiTesoreriaIns, sf::fnCFContiTesoreriaUpd,
+        sf::fnCFContiTesoreriaDel, sf::fnCFContiTesoreriaRLkDph, sf::fnCFContiTesoreriaRls>());
     SetMainDataSet(DM->CFContiTesoreria);
     SetKeyColumns({L("CODCONTO")});
     using table::FieldIns;

@@ -1,9 +1,9 @@
 #include "treasury/FrmDecodificaCodici.h"
 
-#include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "database/treasury/TranscodingCalls.h"
 #include "treasury/CashSupport.h"
 #include "treasury/TreasuryTableForms.h"
 
@@ -76,7 +77,8 @@ TFormDecodificaCodici::TFormDecodificaCodici(TCVOraSession* session, TCVStoredPr
             FiltraTipo(EdLkpTipoInf->LookupValue());
     });
 
-    SetEntity(QStringLiteral("pkWorkFlow"), QStringLiteral("CFTrascDati"));
+    SetEntity(table::TEntityCalls::of<sf::fnCFTrascDatiIns, sf::fnCFTrascDatiUpd, sf::fnCFTrascDatiDel,
+        sf::fnCFTrascDatiRLkDph, sf::fnCFTrascDatiRls>());
     SetMainDataSet(CFTrascDati);
     SetKeyColumns({L("TIPOINF"), L("CODINT")});
     using table::FieldSearch;
@@ -106,9 +108,8 @@ void TFormDecodificaCodici::ShowForm(const QString& caption, const QString& user
 {
     TCVStoredProc* proc = TreasuryProc();
     // the server brings the rows up to date; the form shows what there is either way
-    QStringList none;
     if (proc)
-        CallStoredFunction(proc, QStringLiteral("pkWorkFlow"), QStringLiteral("fnCFTrascDatiUpdAll"), none);
+        Call<sf::fnCFTrascDatiUpdAll>(proc, {});
     TFormDecodificaCodici form(TreasurySession(), proc);
     form.Setup(caption, user, rights);
     form.Open();

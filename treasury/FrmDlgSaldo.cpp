@@ -4,6 +4,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "database/treasury/FinancialSituationCalls.h"
 #include "treasury/CashSupport.h"
 
 #include <QEvent>
@@ -61,8 +62,8 @@ int TFormDlgSaldo::ShowForm(const QString& year, const QString& amount, QWidget*
 bool TFormDlgSaldo::Conferma()
 {
     // the amount travels as its bare number
-    QStringList args{m_year, EdtImporto->GetAmount().toWireText(), GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), QStringLiteral("pkUtilityFinanz"), QStringLiteral("fnCFSaldiCassaInsUpd"), args))
+    if (!Call<sf::fnCFSaldiCassaInsUpd>(
+            TreasuryProc(), { .ESER = sf::Integer::entered(m_year), .IMPORTO = EdtImporto->GetAmount() }))
         return false;
     accept();
     return true;

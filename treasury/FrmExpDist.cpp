@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "database/treasury/StagingCalls.h"
 #include "print/FrmStampaTabBase.h"
 #include "treasury/CashSupport.h"
 #include "values/Formats.h"
@@ -395,8 +396,7 @@ void TFormExpDist::closeData()
     QOrdinativi->close();
     if (!TreasuryProc())
         return;
-    QStringList args{GetSessionCode()};
-    CallStoredFunction(TreasuryProc(), L("pkTracTesor"), L("fnCTTracciatiDel"), args);
+    Call<sf::fnCTTracciatiDel>(TreasuryProc(), {});
 }
 
 void TFormExpDist::done(int result)

@@ -9,6 +9,7 @@
 #include "core/shell/SecretStore.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "database/treasury/PayrollLinkCalls.h"
 #include "treasury/CashSupport.h"
 
 #include <QEvent>
@@ -131,8 +132,7 @@ void TFormLinkDromal::Esegui()
         ShowMsgDlg(windowTitle(), tr("I campi obbligatori non avvalorati"), IconWarning, BtnOk);
         return;
     }
-    QStringList options{service, user, GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), L("pkUtilityCont"), L("fnAggCFOpzioniDromal"), options))
+    if (!Call<sf::fnAggCFOpzioniDromal>(TreasuryProc(), { .SERVIZIO = service, .UTENTE = user }))
         return;
     const QString name = SecretName(m_prefix);
     if (shell::HasSecret(name) &&
@@ -146,10 +146,8 @@ void TFormLinkDromal::Esegui()
         ShowMsgDlg(windowTitle(), tr("Impossibile conservare la password nell'archivio protetto del programma."), IconError, BtnOk);
         return;
     }
-    QStringList link{QString(), GetSessionCode()};
-    CallStoredFunction(TreasuryProc(), L("pkUtilityCont"), L("fnCPDBLinkPaghe"), link);
-    QStringList test;
-    if (CallStoredFunction(TreasuryProc(), L("pkUtilityCont"), L("fnCPDBLinkPagheTest"), test))
+    Call<sf::fnCPDBLinkPaghe>(TreasuryProc(), {});
+    if (Call<sf::fnCPDBLinkPagheTest>(TreasuryProc(), {}))
         ShowMsgDlg(windowTitle(), tr("Il collegamento è stato creato correttamente"), IconInfo, BtnOk);
 }
 

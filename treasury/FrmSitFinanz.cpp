@@ -8,6 +8,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "database/treasury/FinancialSituationCalls.h"
 #include "treasury/CashSupport.h"
 #include "treasury/FrmDlgSaldo.h"
 #include "treasury/FrmStampaSitFinanz.h"
@@ -125,12 +126,15 @@ TFormSitFinanz::~TFormSitFinanz() = default;
 
 void TFormSitFinanz::MostraSituazione()
 {
-    QStringList args{m_workDate.toString(L("dd/MM/yyyy")), L("?"), L("?"), L("?"), L("?")};
     // a failed call leaves the totals at zero
-    const bool ok = CallStoredFunction(TreasuryProc(), L("pkUtilityFinanz"), L("fnSituazFinanz"), args);
-    controls::TCVCurrencyEdit* const totals[] = {EdtMandati, EdtPagati, EdtReversali, EdtRiscossi};
-    for (int i = 0; i < 4; ++i)
-        totals[i]->SetAmount(ok ? Amount::parse(args.at(i + 1)).value_or(Amount()) : Amount());
+    const auto out = Call<sf::fnSituazFinanz>(TreasuryProc(), { .DTALAVORO = m_workDate });
+    const std::pair<controls::TCVCurrencyEdit*, QString> totals[]
+        = { { EdtMandati, out ? out->IMPMAND.text() : QString() },
+              { EdtPagati, out ? out->IMPPAG.text() : QString() },
+              { EdtReversali, out ? out->IMPREV.text() : QString() },
+              { EdtRiscossi, out ? out->IMPRISC.text() : QString() } };
+    for (const auto& [edit, text] : totals)
+        edit->SetAmount(Amount::parse(text).value_or(Amount()));
     QSaldo->close();
     QSaldo->setFilterSql(L("ESER = :ESER"));
     QSaldo->paramByName(L("ESER")).setAsInteger(m_year.toLongLong());

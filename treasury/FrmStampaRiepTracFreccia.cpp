@@ -1,7 +1,6 @@
 #include "treasury/FrmStampaRiepTracFreccia.h"
 
 #include "core/base/MsgDlg.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -12,12 +11,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/RightsPanel.h"
-#include "print/DataSetPipeline.h"
+#include "database/treasury/FrecciaCalls.h"
 #include "platform/report/ReportEngine.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DmFreccia.h"
+#include "values/TextHelpers.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -172,11 +173,16 @@ QString TFormStampaRiepTracFreccia::Filtro() const
 // The server's views of the print for the fields, and the print's queries over them.
 bool TFormStampaRiepTracFreccia::prepare()
 {
-    QStringList args{EdtEser->GetText().trimmed(), EdtDaNumTrac->GetText().trimmed(), EdtANumTrac->GetText().trimmed(),
-                     BlankEmptyDate(EdtDaData->GetText()), BlankEmptyDate(EdtAData->GetText()), Filtro(), GetSessionCode(), L("?"), L("?")};
-    if (!CallStoredFunction(TreasuryProc(), L("PkFreccia"), L("fnVwPrnFreccia"), args))
+    const auto out = Call<sf::fnVwPrnFreccia>(TreasuryProc(),
+        { .ESER = sf::Integer::entered(EdtEser->GetText().trimmed()),
+            .NUMTRACDA = sf::Integer::entered(EdtDaNumTrac->GetText().trimmed()),
+            .NUMTRACA = sf::Integer::entered(EdtANumTrac->GetText().trimmed()),
+            .DTADA = sf::Date::entered(BlankEmptyDate(EdtDaData->GetText())),
+            .DTAA = sf::Date::entered(BlankEmptyDate(EdtAData->GetText())),
+            .FILTRO = Filtro() });
+    if (!out)
         return false;
-    const QString detail = args.value(7), totals = args.value(8);
+    const QString detail = out->VWDETT.text(), totals = out->VWTOT.text();
     // a name that is not a view's never reaches a query
     if (!IsSqlIdentifier(detail) || !IsSqlIdentifier(totals)) {
         ShowMsgDlg(windowTitle(), tr("Preparazione della stampa non riuscita."), IconError, BtnOk);

@@ -1,6 +1,5 @@
 #include "treasury/FrmStampaSitFinanz.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
@@ -10,13 +9,15 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/RightsPanel.h"
-#include "print/DataSetPipeline.h"
+#include "database/treasury/FinancialSituationCalls.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
+#include "print/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
 #include "treasury/CashSupport.h"
+#include "values/Formats.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,10 +144,10 @@ void TFormStampaSitFinanz::SceltaStampa()
 bool TFormStampaSitFinanz::apriTitoli()
 {
     chiudiTitoli();
-    QStringList args{CurrentWorkDate().toString(L("dd/MM/yyyy")), GetSessionCode(), L("?"), L("?")};
-    if (!CallStoredFunction(TreasuryProc(), L("pkUtilityFinanz"), L("fnVwPrnSituazFinanz"), args))
+    const auto out = Call<sf::fnVwPrnSituazFinanz>(TreasuryProc(), { .DTALAVORO = CurrentWorkDate() });
+    if (!out)
         return false;
-    m_views = args.mid(2, 2);
+    m_views = QStringList { out->VISTAENTRATE.text(), out->VISTASPESE.text() };
     const std::pair<TCVOraQuery*, QString> sets[] = {{QEntrate, m_views.value(0)}, {QSpese, m_views.value(1)}};
     for (const auto& [q, view] : sets) {
         // only a plain name the server gave is spelled into the selection

@@ -12,6 +12,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "database/treasury/ReturnFileCalls.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DataFileStaging.h"
 
@@ -284,8 +285,7 @@ bool TFormTracPagInc::Contabilizza()
     if (!CallStoredFunction(TreasuryProc(), L("PKUtilityCont"), L("fnRLkTab"), lock))
         return false;
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
-    QStringList args{session};
-    const bool ok = CallStoredFunction(TreasuryProc(), kPackage, L("fnContabPagInc"), args);
+    const bool ok = Call<sf::fnContabPagInc>(TreasuryProc(), {}).has_value();
     forms::HideWaitFrame();
     if (!ok)
         return false;
@@ -338,8 +338,7 @@ void TFormTracPagInc::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        QStringList args{GetSessionCode()};
-        CallStoredFunction(TreasuryProc(), kPackage, L("fnChiusuraForm"), args);
+        Call<sf::fnChiusuraForm>(TreasuryProc(), {});
         QContab->close();
         QNonContab->close();
     }

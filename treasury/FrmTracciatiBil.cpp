@@ -9,6 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "database/treasury/BudgetFileCalls.h"
 #include "treasury/CashSupport.h"
 #include "treasury/FrmTracciatiCommon.h"
 
@@ -144,18 +145,27 @@ bool TFormTracciatiBil::Esegui()
     const QString sessionCode = GetSessionCode();
     const QString year = EdtEsercizio->GetText().trimmed();
     const QString part = RGParte->GetValue();
+    using Stage = bool (*)(const sf::fnTracBilVoci::In&);
     struct File {
         bool wanted;
-        const char* function;
+        Stage stage;
         const char* kind;
         controls::TCVEdit *folder, *name;
     };
-    const File files[] = { { items, "fnTracBilVoci", "V", EdtDirVoci, EdtFileVoci }, { amounts, "fnTracBilImpo", "I", EdtDirImporti, EdtFileImporti } };
+    const File files[] = { { items,
+                               [](const sf::fnTracBilVoci::In& in) {
+                                   return Call<sf::fnTracBilVoci>(TreasuryProc(), in).has_value();
+                               },
+                               "V", EdtDirVoci, EdtFileVoci },
+        { amounts,
+            [](const sf::fnTracBilImpo::In& in) {
+                return Call<sf::fnTracBilImpo>(TreasuryProc(), in).has_value();
+            },
+            "I", EdtDirImporti, EdtFileImporti } };
     for (const File& f : files) {
         if (!f.wanted)
             continue;
-        QStringList args { year, part, sessionCode };
-        if (!CallStoredFunction(TreasuryProc(), L("pkTracTesorBilVar"), L(f.function), args))
+        if (!f.stage({ .ESER = sf::Integer::entered(year), .PARTE = part }))
             return false;
         if (!datafiles::EsportaRigheTracciato(this, TreasurySession(), L(f.kind), sessionCode.toLongLong(),
                 tracciati::FilePath(f.folder->GetText(), f.name->GetText()), false))

@@ -9,6 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "database/treasury/BudgetFileCalls.h"
 #include "treasury/CashSupport.h"
 #include "treasury/FrmTracciatiCommon.h"
 #include "values/TextHelpers.h"
@@ -128,8 +129,10 @@ void TFormTracciatiFinPub::TipoChange()
 bool TFormTracciatiFinPub::Esegui()
 {
     const QString sessionCode = GetSessionCode();
-    QStringList args { EdtEsercizio->GetText().trimmed(), RGTipo->GetValue(), BlankEmptyDate(EdtData->GetText()).trimmed(), sessionCode };
-    if (!CallStoredFunction(TreasuryProc(), L("pkTracTesorBilVar"), L("fnTracFinPub"), args))
+    if (!Call<sf::fnTracFinPub>(TreasuryProc(),
+            { .ESER = sf::Integer::entered(EdtEsercizio->GetText().trimmed()),
+                .TIPOFILE = RGTipo->GetValue(),
+                .DTARIF = sf::Date::entered(BlankEmptyDate(EdtData->GetText()).trimmed()) }))
         return false;
     // its own kind only: lines another form of the session left staged are no part of this file
     if (!datafiles::EsportaRigheTracciato(this, TreasurySession(), L(kKind), sessionCode.toLongLong(),

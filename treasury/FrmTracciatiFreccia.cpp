@@ -18,6 +18,7 @@
 #include "core/table/GridColours.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "database/treasury/FrecciaCalls.h"
 #include "invoices/FrmFatture.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DmFreccia.h"
@@ -45,7 +46,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kPackage = QStringLiteral("PkFreccia");
 const char* const kContext = "corvan::treasury::TFormTracciatiFreccia";
 
 TFormTracciatiFreccia::Driver g_driver;
@@ -417,8 +417,10 @@ void TFormTracciatiFreccia::Modifica()
     QString id = q->fieldByName(L("IDRILEVREGOL"))->asString();
     if (TFormDlgQuietanze::ShowForm(DBLKEser->currentText().toInt(), id) != 1)
         return;
-    QStringList args{q->fieldByName(L("ESER"))->asString(), q->fieldByName(L("NUMTRAC"))->asString(), id, GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), kPackage, L("fnCIFrecciaUpd"), args))
+    if (!Call<sf::fnCIFrecciaUpd>(TreasuryProc(),
+            { .ESER = sf::Integer::entered(q->fieldByName(L("ESER"))->asString()),
+                .NUMTRAC = sf::Integer::entered(q->fieldByName(L("NUMTRAC"))->asString()),
+                .IDRILEVREGOL = sf::Integer::entered(id) }))
         return;
     table::RefreshKeepingPosition(q);
     showFlow();
@@ -433,8 +435,9 @@ void TFormTracciatiFreccia::CancellaTracciato()
                    IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     TCVOraQuery* q = m_dm->CIFRECCIA;
-    QStringList args{q->fieldByName(L("ESER"))->asString(), q->fieldByName(L("NUMTRAC"))->asString(), GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), kPackage, L("fnCIFrecciaDel"), args))
+    if (!Call<sf::fnCIFrecciaDel>(TreasuryProc(),
+            { .ESER = sf::Integer::entered(q->fieldByName(L("ESER"))->asString()),
+                .NUMTRAC = sf::Integer::entered(q->fieldByName(L("NUMTRAC"))->asString()) }))
         return;
     table::RefreshKeepingPosition(q);
     m_dm->CiFrecciaFiltro->refresh();
@@ -449,8 +452,8 @@ bool TFormTracciatiFreccia::prepareDetails()
     TCVOraQuery* q = m_dm->CIFRECCIA;
     if (!flowListed())
         return false;
-    QStringList args{q->fieldByName(L("ESER"))->asString(), GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), kPackage, L("fnCIDettFrecciaContab"), args))
+    if (!Call<sf::fnCIDettFrecciaContab>(
+            TreasuryProc(), { .ESER = sf::Integer::entered(q->fieldByName(L("ESER"))->asString()) }))
         return false;
     for (TCVOraQuery* d : {m_dm->CIDettFrecciaFat, m_dm->CIDettFrecciaAcc, m_dm->CIDettFrecciaRev}) {
         if (d->active())
@@ -624,9 +627,11 @@ void TFormTracciatiFreccia::ContabilizzazioneManuale(bool book)
                                   : tr("Si sta per procedere all'annullamento della contabilizzazione manuale per il dettaglio selezionato.Procedere ?");
     if (ShowMsgDlg(windowTitle(), question, IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
-    QStringList args{slips->fieldByName(L("ESER"))->asString(), slips->fieldByName(L("NUMTRAC"))->asString(),
-                     slips->fieldByName(L("NUMPROGR"))->asString(), book ? L("S") : L("N"), GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), kPackage, L("fnCIDettFrecciaUpd"), args))
+    if (!Call<sf::fnCIDettFrecciaUpd>(TreasuryProc(),
+            { .ESER = sf::Integer::entered(slips->fieldByName(L("ESER"))->asString()),
+                .NUMTRAC = sf::Integer::entered(slips->fieldByName(L("NUMTRAC"))->asString()),
+                .NUMPROGR = sf::Integer::entered(slips->fieldByName(L("NUMPROGR"))->asString()),
+                .FLCONTAB = sf::Flag::yesNo(book) }))
         return;
     table::RefreshKeepingPosition(slips);
     const QVariant current = slips->fieldByName(L("NUMPROGR"))->value();

@@ -19,12 +19,13 @@
 #include "core/table/GridColours.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "database/treasury/OrderFlowRegisterCalls.h"
 #include "treasury/CashSupport.h"
 #include "treasury/DMOrdinativi.h"
 #include "treasury/FrmGeneraTraccOrdinativi.h"
+#include "treasury/FrmTracciatiCommon.h"
 #include "treasury/FrmTracciatiOrdinativoInfDlg.h"
 #include "treasury/FrmTracciatiOrdinativoInfSync.h"
-#include "treasury/FrmTracciatiCommon.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -616,10 +617,14 @@ QString TFormTracciatiOrdinativoInf::currentFlowText(const char* field) const
     return table::Field(Flows(), field);
 }
 
-QStringList TFormTracciatiOrdinativoInf::flowKeys() const
+template <class In> In TFormTracciatiOrdinativoInf::flowKeyed(In in) const
 {
-    const QString id = currentFlowText(m_kind.flowKey);
-    return QLatin1String(m_kind.letter) == QLatin1String("M") ? QStringList{id, QString()} : QStringList{QString(), id};
+    const sf::Integer id = sf::Integer::entered(currentFlowText(m_kind.flowKey));
+    if (QLatin1String(m_kind.letter) == QLatin1String("M"))
+        in.IDMANINFORM = id;
+    else
+        in.IDREVINFORM = id;
+    return in;
 }
 
 void TFormTracciatiOrdinativoInf::AggiornaPulsanti()
@@ -765,18 +770,19 @@ bool TFormTracciatiOrdinativoInf::BtnCancellaClick()
         return false;
     if (!hasFlow())
         return false;
-    QStringList check{Year(), L(m_kind.letter), GetSessionCode(), L("?"), L("?")};
-    if (!CallStoredFunction(TreasuryProc(), L("pkManRevInform"), L("fnContrDelLast"), check)) {
+    const auto check = Call<sf::fnContrDelLast>(
+        TreasuryProc(), { .ESER = sf::Integer::entered(Year()), .INDTRAC = L(m_kind.letter) });
+    if (!check) {
         BtnRefreshClick();
         return false;
     }
-    const QString id = check.at(3);
+    const QString id = check->IDINFORM.text();
     // the file as the server recorded it: the grid may be filtered and not list the flow
-    const QString file = check.at(4);
+    const QString file = check->DESFILE.text();
     if (ShowMsgDlg(windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
-    QStringList args{L(m_kind.letter), id, GetSessionCode()};
-    if (!CallStoredFunction(TreasuryProc(), L("pkManRevInform"), L("fnOrdInfDelLast"), args)) {
+    if (!Call<sf::fnOrdInfDelLast>(
+            TreasuryProc(), { .INDTRAC = L(m_kind.letter), .IDINFORM = sf::Integer::entered(id) })) {
         BtnRefreshClick();
         return false;
     }
@@ -798,9 +804,8 @@ bool TFormTracciatiOrdinativoInf::BtnCertificazioneClick()
     QString date;
     if (!TFormDlgOrdinativo::ShowForm(&date, this))
         return false;
-    QStringList args = flowKeys();
-    args << date << GetSessionCode();
-    if (!CallStoredFunction(TreasuryProc(), L("pkManRevInform"), L("fnCertifTesor"), args))
+    if (!Call<sf::fnCertifTesor>(
+            TreasuryProc(), flowKeyed(sf::fnCertifTesor::In { .DTATESOR = sf::Date::entered(date) })))
         return false;
     BtnRefreshClick();
     return true;
@@ -814,9 +819,8 @@ bool TFormTracciatiOrdinativoInf::BtnAnnullaCertClick()
                              L(".") + L("\n\r") + tr(" Siete sicuri di voler continuare? ");
     if (ShowMsgDlg(windowTitle(), question, IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
-    QStringList args = flowKeys();
-    args << QString() << GetSessionCode();
-    if (!CallStoredFunction(TreasuryProc(), L("pkManRevInform"), L("fnCertifTesor"), args))
+    if (!Call<sf::fnCertifTesor>(
+            TreasuryProc(), flowKeyed(sf::fnCertifTesor::In { .DTATESOR = sf::Date::entered(QString()) })))
         return false;
     BtnRefreshClick();
     return true;
@@ -839,16 +843,14 @@ bool TFormTracciatiOrdinativoInf::BtnRigeneraClick()
         return false;
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
     bool done = false;
-    QStringList args = flowKeys();
-    args << name << GetSessionCode();
-    if (CallStoredFunction(TreasuryProc(), L("pkManRevInform"), L("fnRigeneraOrdInf"), args)) {
+    if (Call<sf::fnRigeneraOrdInf>(TreasuryProc(), flowKeyed(sf::fnRigeneraOrdInf::In { .DESFILE = name }))) {
         QString written;
         // the flow names its new file only once it is written; a failed write keeps the earlier one
         // and the staged lines, and has said why
         if (m_dm->EsportaTracciato(L(m_kind.letter), name, &written)) {
-            QStringList record = flowKeys();
-            record << written << GetSessionCode();
-            done = CallStoredFunction(TreasuryProc(), L("pkManRevInform"), L("fnRigeneraOrdInfFile"), record);
+            done = Call<sf::fnRigeneraOrdInfFile>(
+                TreasuryProc(), flowKeyed(sf::fnRigeneraOrdInfFile::In { .DESFILE = written }))
+                       .has_value();
             m_dm->CancellaTracciati();
         }
         BtnRefreshClick();

@@ -144,8 +144,8 @@ private:
     bool allowed(bool granted);
     bool hasFlow() const;
     QString currentFlowText(const char* field) const;
-    // The two keys of the current flow as the certification and regeneration take them.
-    QStringList flowKeys() const;
+    // The call's fields with the current flow's keys: a payment orders' or a collection orders' flow.
+    template <class In> In flowKeyed(In in) const;
     void refreshCard();
     void showDetails(bool on);
     void showCard(bool on);

@@ -10,6 +10,8 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "core/table/FrmLookUp.h"
+#include "database/treasury/BudgetFileCalls.h"
+#include "database/treasury/StagingCalls.h"
 #include "treasury/CashSupport.h"
 
 #include <QComboBox>
@@ -184,8 +186,10 @@ bool TFormTracciatiVar::Conferma()
     if (path.isEmpty())
         return false;
     const QString sessionCode = GetSessionCode();
-    QStringList args { CBEsercizio->currentText(), QString::number(*first), QString::number(*last), sessionCode };
-    if (!CallStoredFunction(TreasuryProc(), L("pkTracTesorBilVar"), L("fnTracVarBil"), args))
+    if (!Call<sf::fnTracVarBil>(TreasuryProc(),
+            { .ESER = sf::Integer::entered(CBEsercizio->currentText()),
+                .DANUMVAR = *first,
+                .ANUMVAR = *last }))
         return false;
     // the staged lines stay until the form closes: a refused overwrite or a failed write may be tried again
     if (!datafiles::EsportaRigheTracciato(this, TreasurySession(), L("V"), sessionCode.toLongLong(), path, true))
@@ -204,8 +208,7 @@ void TFormTracciatiVar::closeData()
     QVariazioni->close();
     if (!TreasuryProc())
         return;
-    QStringList args { GetSessionCode() };
-    CallStoredFunction(TreasuryProc(), L("pkTracTesor"), L("fnCTTracciatiDel"), args);
+    Call<sf::fnCTTracciatiDel>(TreasuryProc(), {});
 }
 
 void TFormTracciatiVar::done(int result)

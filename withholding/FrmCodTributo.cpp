@@ -1,5 +1,7 @@
 #include "withholding/FrmCodTributo.h"
 
+#include "database/withholding/WithholdingTypeCalls.h"
+
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
@@ -22,8 +24,10 @@
 namespace corvan::withholding {
 
 namespace {
-QString L(const char* s) { return QString::fromLatin1(s); }
-const QString kPackage = QStringLiteral("pkIvaTabBase");
+QString L(const char* s)
+{
+    return QString::fromLatin1(s);
+}
 } // namespace
 
 TFormCodTributo::TFormCodTributo(invoices::TDMIva* dm, QWidget* parent) : TVatTableForm(parent), m_dm(dm)
@@ -52,7 +56,8 @@ TFormCodTributo::TFormCodTributo(invoices::TDMIva* dm, QWidget* parent) : TVatTa
     g->addWidget(CB770S, 1, 1, 1, 3);
     g->setColumnStretch(3, 1);
 
-    SetEntity(kPackage, QStringLiteral("CFCodTrib"));
+    SetEntity(table::TEntityCalls::of<sf::fnCFCodTribIns, sf::fnCFCodTribUpd, sf::fnCFCodTribDel,
+        sf::fnCFCodTribRLkDph, sf::fnCFCodTribRls>());
     SetStoredProc(SharedProc());
     SetMainDataSet(dm->CfCodTributi);
     SetKeyColumns({L("CODTRIB")});
@@ -108,17 +113,28 @@ void TFormCodTributo::ClearEdits()
     CB770S->setChecked(false);
 }
 
-QStringList TFormCodTributo::writeArgs(const QString& code) const
+template <class Fn> TStoredCall TFormCodTributo::write(const QString& code) const
 {
-    return {code, EdtDescrTributo->GetText(), CB770S->isChecked() ? L("S") : L("N"), GetSessionCode()};
+    return TStoredCall::of<Fn>({ .CODTRIB = code,
+        .DESTRIB = EdtDescrTributo->GetText(),
+        .FL770S = sf::Flag::yesNo(CB770S->isChecked()) });
 }
 
 // The code written is the one locked, whose code the disabled edit shows.
 QString TFormCodTributo::key() const { return LockedKey().isEmpty() ? EdtCodTributo->GetText().trimmed() : LockedKey().first(); }
 
-QStringList TFormCodTributo::InsArgs() const { return writeArgs(EdtCodTributo->GetText().trimmed()); }
-QStringList TFormCodTributo::UpdArgs() const { return writeArgs(key()); }
-QStringList TFormCodTributo::DelArgs() const { return {key(), GetSessionCode()}; }
+TStoredCall TFormCodTributo::InsCall() const
+{
+    return write<sf::fnCFCodTribIns>(EdtCodTributo->GetText().trimmed());
+}
+TStoredCall TFormCodTributo::UpdCall() const
+{
+    return write<sf::fnCFCodTribUpd>(key());
+}
+TStoredCall TFormCodTributo::DelCall() const
+{
+    return TStoredCall::of<sf::fnCFCodTribDel>({ .CODTRIB = key() });
+}
 
 void TFormCodTributo::AfterInsert(const QStringList& args)
 {

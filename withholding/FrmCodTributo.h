@@ -35,9 +35,9 @@ public:
     void ClearEdits() override;
 
 protected:
-    QStringList InsArgs() const override;
-    QStringList UpdArgs() const override;
-    QStringList DelArgs() const override;
+    TStoredCall InsCall() const override;
+    TStoredCall UpdCall() const override;
+    TStoredCall DelCall() const override;
     void AfterInsert(const QStringList& args) override;
     void UpdateControls() override;
     QString CloseQuestion() const override;
@@ -46,7 +46,7 @@ protected:
     void retranslateUi() override;
 
 private:
-    QStringList writeArgs(const QString& code) const;
+    template <class Fn> TStoredCall write(const QString& code) const;
     QString key() const;
     void setColumnTitles();
 

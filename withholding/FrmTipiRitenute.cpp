@@ -1,5 +1,7 @@
 #include "withholding/FrmTipiRitenute.h"
 
+#include "database/withholding/WithholdingTypeCalls.h"
+
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -33,7 +35,6 @@ namespace corvan::withholding {
 namespace {
 QString L(const char* s) { return QString::fromLatin1(s); }
 const QString kVat = QStringLiteral("pkIvaTabBase");
-const QString kRit = QStringLiteral("pkRitenute");
 
 const char* const kKinds[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormTipiRitenute", "Erariali"),
                               QT_TRANSLATE_NOOP("corvan::withholding::TFormTipiRitenute", "I.N.P.S."),
@@ -470,8 +471,15 @@ TFormTipiRitenute::Link TFormTipiRitenute::typedLink() const
 
 bool TFormTipiRitenute::writeLink(const QString& type, const Link& l)
 {
-    QStringList args{type, QString::number(Year()), l.capE, l.capS, l.creditor, l.cdcE, l.cdcS, GetSessionCode()};
-    return CallStoredFunction(SharedProc(), kRit, QStringLiteral("fnCFTipiRitCapPEG"), args);
+    return Call<sf::fnCFTipiRitCapPEG>(SharedProc(),
+        { .IDTIPORIT = sf::Integer::entered(type),
+            .ESER = Year(),
+            .IDCAPENTRATA = sf::Integer::entered(l.capE),
+            .IDCAPSPESA = sf::Integer::entered(l.capS),
+            .IDCREDDEBS = l.creditor,
+            .CODCDCENTRATA = l.cdcE,
+            .CODCDCSPESA = l.cdcS })
+        .has_value();
 }
 
 bool TFormTipiRitenute::Conferma()
@@ -524,9 +532,7 @@ void TFormTipiRitenute::DuplicaCapitoli()
 {
     ShowMsgDlg(Caption(), tr("Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell'esercizio %1.").arg(Year()),
                IconWarning, BtnOk);
-    QStringList args{QString::number(Year()), GetSessionCode(), QStringLiteral("?")};
-    const bool done
-        = CallStoredFunction(SharedProc(), kRit, QStringLiteral("CFTipiRitCapPEGDuplicaIns"), args);
+    const bool done = Call<sf::CFTipiRitCapPEGDuplicaIns>(SharedProc(), { .ESER = Year() }).has_value();
     ShowMsgDlg(Caption(), done ? tr("Duplicazione completata correttamente.") : tr("Duplicazione non eseguita."),
                done ? IconInfo : IconWarning, BtnOk);
 }

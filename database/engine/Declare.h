@@ -361,6 +361,7 @@ template <class Fn> constexpr bool checked()
         std::apply(
             [&](const auto&... a) {
                 std::size_t i = 0;
+                (void)i; // a function without parameters
                 (
                     [&](const auto& x) {
                         std::size_t j = 0;

@@ -3,11 +3,13 @@
 #include <QDate>
 
 #include "database/creditors/CreditorsDatabase.h"
-#include "database/expenditure/ExpenditureDatabase.h"
-#include "database/movements/MovementsDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
 #include "database/engine/Session.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/loans/LoanCalls.h"
+#include "database/movements/MovementsDatabase.h"
 
 #include <mutex>
 
@@ -157,10 +159,13 @@ void RegisterLoansDatabase()
             .generatedKey()
             .ins({S("DESENTEMUTUANTE"), S("IDCREDDEB")})
             .check(CheckLender);
+        CheckDeclared<sf::fnMUEntiMutuantiIns, sf::fnMUEntiMutuantiUpd, sf::fnMUEntiMutuantiDel,
+            sf::fnMUEntiMutuantiRLkDph, sf::fnMUEntiMutuantiRls>();
         m.entity(loans::kPackage, S("MUAnagrMutui"), loans::kLoans)
             .ins({S("POSIZIONE"), S("IDENTEMUTUANTE"), S("DTACONCESSIONE"), S("DESTIPOOPERA"), S("IMPCAPITALENOM"), S("DTAINIZIO"),
                   S("NUMDURATA"), S("PERCSAGGIO")})
             .check(CheckLoan);
+        CheckDeclared<sf::fnMUAnagrMutuiRLkDph, sf::fnMUAnagrMutuiRls>();
         m.entity(loans::kPackage, S("MUPianiAmmort"), loans::kPlan)
             .ins({S("POSIZIONE"), S("NUMRATA"), S("DTASCADRATA"), S("IMPDEBITORES"), S("IMPQUOTACAPIT"), S("IMPQUOTAINTER")})
             .guardedBy(loans::kLoans)

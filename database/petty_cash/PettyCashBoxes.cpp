@@ -1,13 +1,14 @@
 // The boxes and what they hold (package pkGestCassaEcon), the shares of the draws and deposits over
 // the spending boxes, and the reasons of the voucher lines (package PkGestServ).
 
-#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 #include "database/petty_cash/PettyCashInternal.h"
+#include "values/Formats.h"
 
 namespace corvan::db::pettycash {
 
@@ -191,8 +192,7 @@ void RegisterShareFunctions()
             return 1;
         }).underHeldLock(S("il blocco della cassa o del movimento"));
     }
-    RegisterFunction(S("pkGestCassaEcon"), S("fnECPrelMandCasDel"),
-        { In(S("IDPRELMAND"), ParamType::Integer), In(S("IDCASSA"), ParamType::Integer), SessionParam() },
+    Register<sf::fnECPrelMandCasDel>(
         [](CallContext& c) {
             CheckShare(c, c.value(S("IDPRELMAND")), c.value(S("IDCASSA")), std::nullopt, false);
             c.sql().exec(S("DELETE FROM ECPRELMANDCAS WHERE IDPRELMAND = ? AND IDCASSA = ?"), c.values({ S("IDPRELMAND"), S("IDCASSA") }));
@@ -205,15 +205,17 @@ void RegisterShareFunctions()
 
 void RegisterBoxFunctions(Module& m)
 {
-    m.entity(S("pkGestCassaEcon"), S("ECCasse"), S("ECCASSE")).generatedKey().check(CheckBox);
+    m.entity(S(pk::PkGestCassaEcon.name), S("ECCasse"), S("ECCASSE")).generatedKey().check(CheckBox);
+    CheckDeclared<sf::fnECCasseIns, sf::fnECCasseUpd, sf::fnECCasseDel, sf::fnECCasseRLkDph,
+        sf::fnECCasseRls>();
     RegisterPosition(S("S"), { Out(S("TOTCASSA")), Out(S("BUONIREINT")), Out(S("BUONINONREINT")), Out(S("DISPCASSA")) }, SpendingPosition);
     RegisterPosition(S("E"), { Out(S("BUONISCARICATI")), Out(S("TOTCASSA")) }, RevenuePosition);
     RegisterShareFunctions();
 
-    m.entity(S("PkGestServ"), S("ECCausali"), S("ECCAUSALI")).check(CheckReason);
+    m.entity(S(pk::PkGestServ.name), S("ECCausali"), S("ECCAUSALI")).check(CheckReason);
+    CheckDeclared<sf::fnECCausaliUpd, sf::fnECCausaliDel, sf::fnECCausaliRLkDph, sf::fnECCausaliRls>();
     // the form sends no slot for the new key: it typed it
-    ReplaceFunction(S("PkGestServ"), S("fnECCausaliIns"),
-        { In(S("APP")), In(S("CODCAUSALE"), ParamType::Integer), In(S("DESCAUSALE")), SessionParam() },
+    Replace<sf::fnECCausaliIns>(
         [](CallContext& c) {
             const Table& t = *FindTable(S("ECCAUSALI"));
             EntityWrite w(c, t, EntityOp::Insert,

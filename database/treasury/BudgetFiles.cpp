@@ -7,6 +7,7 @@
 //   the variations recorded by that date count.
 
 #include "database/treasury/BudgetFiles.h"
+#include "database/treasury/BudgetFileCalls.h"
 
 #include "database/engine/Function.h"
 #include "database/treasury/Staging.h"
@@ -21,8 +22,6 @@ namespace corvan::db {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-const QString kPackage = QStringLiteral("pkTracTesorBilVar");
 
 QString SumCents(const QString& expr) { return S("CAST(COALESCE(SUM(%1), 0) AS BIGINT)").arg(expr); }
 
@@ -262,14 +261,10 @@ void RegisterBudgetFiles()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        const Param session = SessionParam(S("CODSES"));
-        RegisterFunction(kPackage, S("fnTracVarBil"),
-            { In(S("ESER"), ParamType::Integer), In(S("DANUMVAR"), ParamType::Integer), In(S("ANUMVAR"), ParamType::Integer), session },
-            TracVarBil);
-        RegisterFunction(kPackage, S("fnTracBilVoci"), { In(S("ESER"), ParamType::Integer), In(S("PARTE")), session }, TracBilVoci);
-        RegisterFunction(kPackage, S("fnTracBilImpo"), { In(S("ESER"), ParamType::Integer), In(S("PARTE")), session }, TracBilImpo);
-        RegisterFunction(kPackage, S("fnTracFinPub"),
-            { In(S("ESER"), ParamType::Integer), In(S("TIPOFILE")), In(S("DTARIF"), ParamType::Date), session }, TracFinPub);
+        Register<sf::fnTracVarBil>(TracVarBil);
+        Register<sf::fnTracBilVoci>(TracBilVoci);
+        Register<sf::fnTracBilImpo>(TracBilImpo);
+        Register<sf::fnTracFinPub>(TracFinPub);
     });
 }
 

@@ -4,12 +4,13 @@
 // a year.
 
 #include "database/budget/structure/Figures.h"
+#include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
-#include "database/engine/ColumnList.h"
 #include "database/treasury/CashSides.h"
+#include "database/treasury/FinancialSituationCalls.h"
 
 #include <QDate>
 
@@ -17,8 +18,10 @@ namespace corvan::db {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-const QString kPackage = QStringLiteral("pkUtilityFinanz");
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The date as SQL text: a converted date, never what was typed.
 QString Quoted(const QDate& date) { return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\''); }
@@ -99,13 +102,11 @@ int TitlesPrint(CallContext& c)
 
 void RegisterFinancialSituation()
 {
-    RegisterFunction(kPackage, S("fnSituazFinanz"),
-                     {In(S("DTALAVORO"), ParamType::Date), Out(S("IMPMAND")), Out(S("IMPPAG")), Out(S("IMPREV")), Out(S("IMPRISC"))}, Situation);
-    RegisterFunction(kPackage, S("fnCFSaldiCassaInsUpd"), {In(S("ESER"), ParamType::Integer), In(S("IMPORTO"), ParamType::Amount), SessionParam()},
-                     SaveBalance)
-        .withoutLock(S("la finestra del saldo non blocca la riga: un saldo tenuto da un'altra sessione è rifiutato"));
-    RegisterFunction(kPackage, S("fnVwPrnSituazFinanz"),
-                     {In(S("DTALAVORO"), ParamType::Date), SessionParam(), Out(S("VISTAENTRATE")), Out(S("VISTASPESE"))}, TitlesPrint);
+    Register<sf::fnSituazFinanz>(Situation);
+    Register<sf::fnCFSaldiCassaInsUpd>(SaveBalance)
+        .withoutLock(
+            S("la finestra del saldo non blocca la riga: un saldo tenuto da un'altra sessione è rifiutato"));
+    Register<sf::fnVwPrnSituazFinanz>(TitlesPrint);
 }
 
 } // namespace corvan::db

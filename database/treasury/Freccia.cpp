@@ -1,10 +1,11 @@
 #include "database/treasury/Freccia.h"
 
-#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/treasury/FrecciaCalls.h"
 #include "database/treasury/Staging.h"
+#include "values/Formats.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,7 +20,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const QString kPackage = QStringLiteral("pkFreccia");
 const QString kKind = QStringLiteral("F");
 // The record lengths of the layout (LAYOUTS.md): header, slip, trailer.
 constexpr int kHeadLength = 103, kSlipLength = 112, kTailLength = 31;
@@ -367,27 +367,12 @@ void DeclareViews(Module& m)
 void DeclareFreccia(Module& m)
 {
     DeclareViews(m);
-    RegisterFunction(kPackage, S("fnCIFrecciaImport"), { SessionParam(S("CODSES")), Out(S("NUMTRAC")) }, Import);
-    RegisterFunction(kPackage, S("fnCIDettFrecciaContab"), { In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES")) }, Book)
-        .withoutLock(kNoLock);
-    RegisterFunction(kPackage, S("fnCIFrecciaUpd"),
-        { In(S("ESER"), ParamType::Integer), In(S("NUMTRAC"), ParamType::Integer), In(S("IDRILEVREGOL"), ParamType::Integer),
-            SessionParam(S("CODSES")) },
-        LinkReceipt)
-        .withoutLock(kNoLock);
-    RegisterFunction(kPackage, S("fnCIFrecciaDel"),
-        { In(S("ESER"), ParamType::Integer), In(S("NUMTRAC"), ParamType::Integer), SessionParam(S("CODSES")) }, DeleteFlow)
-        .withoutLock(kNoLock);
-    RegisterFunction(kPackage, S("fnCIDettFrecciaUpd"),
-        { In(S("ESER"), ParamType::Integer), In(S("NUMTRAC"), ParamType::Integer), In(S("NUMPROGR"), ParamType::Integer),
-            In(S("FLCONTAB"), ParamType::Flag), SessionParam(S("CODSES")) },
-        BookByHand)
-        .withoutLock(kNoLock);
-    RegisterFunction(kPackage, S("fnVwPrnFreccia"),
-        { In(S("ESER"), ParamType::Integer), In(S("NUMTRACDA"), ParamType::Integer), In(S("NUMTRACA"), ParamType::Integer),
-            In(S("DTADA"), ParamType::Date), In(S("DTAA"), ParamType::Date), In(S("FILTRO")), SessionParam(S("CODSES")), Out(S("VWDETT")),
-            Out(S("VWTOT")) },
-        PrintViews);
+    Register<sf::fnCIFrecciaImport>(Import);
+    Register<sf::fnCIDettFrecciaContab>(Book).withoutLock(kNoLock);
+    Register<sf::fnCIFrecciaUpd>(LinkReceipt).withoutLock(kNoLock);
+    Register<sf::fnCIFrecciaDel>(DeleteFlow).withoutLock(kNoLock);
+    Register<sf::fnCIDettFrecciaUpd>(BookByHand).withoutLock(kNoLock);
+    Register<sf::fnVwPrnFreccia>(PrintViews);
 }
 
 } // namespace corvan::db

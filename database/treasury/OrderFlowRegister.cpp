@@ -30,6 +30,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/OrderFlow.h"
+#include "database/treasury/OrderFlowRegisterCalls.h"
 
 #include <QDate>
 #include <mutex>
@@ -39,8 +40,6 @@ namespace corvan::db {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-const QString Package = QStringLiteral("pkManRevInform");
 
 struct Flow {
     const OrderFlowKind* kind = nullptr;
@@ -183,18 +182,13 @@ void RegisterOrderFlowRegister()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterOrderFlowDatabase();
-        const auto keys = [](std::vector<Param> tail) {
-            std::vector<Param> p{In(S("IDMANINFORM"), ParamType::Integer), In(S("IDREVINFORM"), ParamType::Integer)};
-            p.insert(p.end(), tail.begin(), tail.end());
-            return p;
-        };
-        RegisterFunction(Package, S("fnCertifTesor"), keys({In(S("DTATESOR"), ParamType::Date), SessionParam()}), Certify);
-        RegisterFunction(Package, S("fnRigeneraOrdInf"), keys({In(S("DESFILE")), SessionParam()}), Regenerate);
-        RegisterFunction(Package, S("fnRigeneraOrdInfFile"), keys({In(S("DESFILE")), SessionParam()}), RecordRegeneratedFile);
-        RegisterFunction(Package, S("fnContrDelLast"),
-                         {In(S("ESER"), ParamType::Integer), In(S("INDTRAC")), SessionParam(), Out(S("IDINFORM")), Out(S("DESFILE"))}, CheckDeleteLast);
-        RegisterFunction(Package, S("fnOrdInfDelLast"), {In(S("INDTRAC")), In(S("IDINFORM"), ParamType::Integer), SessionParam()}, DeleteLast)
-            .withoutLock(S("nessuna maschera blocca i tracciati: la funzione rilegge l'ultimo tracciato nella propria transazione"));
+        Register<sf::fnCertifTesor>(Certify);
+        Register<sf::fnRigeneraOrdInf>(Regenerate);
+        Register<sf::fnRigeneraOrdInfFile>(RecordRegeneratedFile);
+        Register<sf::fnContrDelLast>(CheckDeleteLast);
+        Register<sf::fnOrdInfDelLast>(DeleteLast)
+            .withoutLock(S("nessuna maschera blocca i tracciati: la funzione rilegge l'ultimo tracciato "
+                           "nella propria transazione"));
     });
 }
 

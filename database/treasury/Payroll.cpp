@@ -4,6 +4,7 @@
 // commitment or assessment) and the session views of years, groups and generated orders.
 
 #include "database/treasury/Payroll.h"
+#include "database/treasury/PayrollLinkCalls.h"
 
 #include "values/Formats.h"
 #include "database/engine/Call.h"
@@ -1179,18 +1180,16 @@ void DeclarePayroll(Module& m)
     });
     for (const Source& s : Sources())
         RegisterSource(s);
-    const QString util = S("pkUtilityCont");
-    RegisterFunction(util, S("fnAggCFOpzioniDromal"), {In(S("SERVIZIO")), In(S("UTENTE")), SessionParam(S("CODSES"))},
-                     [](CallContext& c) { return RecordLink(c); });
+    Register<sf::fnAggCFOpzioniDromal>([](CallContext& c) { return RecordLink(c); });
     // The password of the personnel schema stays in the client's secret store: this function only
     // says whether the link is recorded, and never reads, keeps or reports the text it is given.
-    RegisterFunction(util, S("fnCPDBLinkPaghe"), {In(S("PASSWORD")), SessionParam(S("CODSES"))}, [](CallContext& c) {
+    Register<sf::fnCPDBLinkPaghe>([](CallContext& c) {
         const Source* s = LinkedSource(c);
         if (ReadOption(c.sql(), s->schemaOption).isEmpty())
             return c.fail(S("Il collegamento alla gestione del personale non è stato registrato nelle opzioni."));
         return 1;
     });
-    RegisterFunction(util, S("fnCPDBLinkPagheTest"), {}, [](CallContext& c) { return TestLink(c); });
+    Register<sf::fnCPDBLinkPagheTest>([](CallContext& c) { return TestLink(c); });
 }
 
 } // namespace corvan::db

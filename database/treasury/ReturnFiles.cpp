@@ -1,4 +1,5 @@
 #include "database/treasury/ReturnFiles.h"
+#include "database/treasury/ReturnFileCalls.h"
 
 #include "values/Formats.h"
 #include "database/engine/ColumnList.h"
@@ -360,8 +361,8 @@ void DeclareReturnFiles(Module& m)
     RegisterFunction(pk, S("fnCTTracciatiInsRighe"),
                      {In(S("TRACCIATI")), In(S("LUNGHEZZE")), In(S("NUMRIGA"), ParamType::Integer), SessionParam(S("CODSES"))},
                      [](CallContext& c) { return StageCalledLines(c, kKind); });
-    RegisterFunction(pk, S("fnContabPagInc"), {SessionParam(S("CODSES"))}, [](CallContext& c) { return Book(c); });
-    RegisterFunction(pk, S("fnChiusuraForm"), {SessionParam(S("CODSES"))}, [](CallContext& c) {
+    Register<sf::fnContabPagInc>([](CallContext& c) { return Book(c); });
+    Register<sf::fnChiusuraForm>([](CallContext& c) {
         ClearStaged(c.sql(), kKind, c.sessionCode());
         ReleaseLock(c.sql(), kTable, kWholeTable, c.sessionCode());
         return 1;

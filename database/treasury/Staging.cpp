@@ -1,5 +1,6 @@
-#include "database/engine/Entity.h"
 #include "database/treasury/Staging.h"
+#include "database/engine/Entity.h"
+#include "database/treasury/StagingCalls.h"
 
 #include "values/PackedLines.h"
 #include "values/TextHelpers.h"
@@ -162,21 +163,16 @@ void DeclareStaging(Module& m)
     Columns(m.table(S("CTTRACCIATI")), S("*CODSES:i *INDTRAC:t2 *NUM:i *NUMDETT:i *CODORD:i TRACCIATO:t1000 TRACCIATO1:t4000"))
         .clustered();
 
-    const QString package = S("pkTracTesor");
-    RegisterFunction(package, S("fnCTTracciatiDel"), { SessionParam(S("CODSES")) },
-        [](CallContext& c) {
-            ClearStaged(c.sql(), QString(), c.sessionCode());
-            return 1;
-        })
-        .withoutLock(S("le righe in attesa appartengono alla sola sessione che le ha preparate"));
-    RegisterFunction(package, S("fnCTTracciatiDelTipo"), { In(S("INDTRAC")), SessionParam(S("CODSES")) },
-        [](CallContext& c) {
-            if (c.isNull(S("INDTRAC")))
-                return c.fail(S("Tipo di tracciato obbligatorio"));
-            ClearStaged(c.sql(), c.text(S("INDTRAC")).toUpper(), c.sessionCode());
-            return 1;
-        })
-        .withoutLock(S("le righe in attesa appartengono alla sola sessione che le ha preparate"));
+    Register<sf::fnCTTracciatiDel>([](CallContext& c) {
+        ClearStaged(c.sql(), QString(), c.sessionCode());
+        return 1;
+    }).withoutLock(S("le righe in attesa appartengono alla sola sessione che le ha preparate"));
+    Register<sf::fnCTTracciatiDelTipo>([](CallContext& c) {
+        if (c.isNull(S("INDTRAC")))
+            return c.fail(S("Tipo di tracciato obbligatorio"));
+        ClearStaged(c.sql(), c.text(S("INDTRAC")).toUpper(), c.sessionCode());
+        return 1;
+    }).withoutLock(S("le righe in attesa appartengono alla sola sessione che le ha preparate"));
 }
 
 } // namespace corvan::db

@@ -4,10 +4,12 @@
 // each type that has none and removes those whose code is gone, unless an external code was typed
 // there; the user changes only the external code, under the row's lock.
 
+#include "database/treasury/TranscodingCalls.h"
 #include "database/treasury/TreasuryTables.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
 #include "database/engine/Session.h"
 
 namespace corvan::db {
@@ -73,14 +75,17 @@ void DeclareTranscoding(Module& m)
 {
     Columns(m.table(S("CFTRASCDATI")), S("*TIPOINF:t10 *CODINT:t30 CODEXT:t30")).lockStamp(S("CODSES"));
     m.view(S("VWFRMCFTRASCDATI"), ViewSql());
-    m.entity(S("pkWorkFlow"), S("CFTrascDati"), S("CFTRASCDATI"))
-        .upd({S("CODEXT")})
+    m.entity(S(pk::PkWorkFlow.name), S("CFTrascDati"), S("CFTRASCDATI"))
+        .upd({ S("CODEXT") })
         .check([](EntityWrite& w) {
             if (w.op() != EntityOp::Update)
                 w.refuse(S("Le righe della decodifica dei codici sono create dal programma: si può cambiare solo il codice esterno"));
         });
-    RegisterFunction(S("pkWorkFlow"), S("fnCFTrascDatiUpdAll"), {}, UpdateAll)
-        .withoutLock(S("aggiunge le righe dei codici nuovi e toglie solo quelle senza codice esterno dei codici che non esistono più"));
+    CheckDeclared<sf::fnCFTrascDatiIns, sf::fnCFTrascDatiUpd, sf::fnCFTrascDatiDel, sf::fnCFTrascDatiRLkDph,
+        sf::fnCFTrascDatiRls>();
+    Register<sf::fnCFTrascDatiUpdAll>(UpdateAll).withoutLock(
+        S("aggiunge le righe dei codici nuovi e toglie solo quelle senza codice esterno dei codici che non "
+          "esistono più"));
 }
 
 } // namespace treasury

@@ -12,6 +12,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/withholding/Form770.h"
+#include "database/withholding/WithholdingTypeCalls.h"
 
 #include <QRegularExpression>
 
@@ -263,14 +264,14 @@ void RegisterWithholdingTypes()
                   CheckType, S("Esiste già un tipo di ritenuta con il codice %1."));
     RegisterTyped(S("CFCodTrib"), S("CFCODTRIB"), S("CODTRIB"), {S("DESTRIB"), S("FL770S")}, CheckCode,
                   S("Esiste già il codice tributo %1."));
-    const auto id = [](const char* name) { return In(S(name), ParamType::Integer); };
-    RegisterFunction(kRit, S("fnCFTipiRitCapPEG"),
-                     {id("IDTIPORIT"), id("ESER"), id("IDCAPENTRATA"), id("IDCAPSPESA"), In(S("IDCREDDEBS")), In(S("CODCDCENTRATA")),
-                      In(S("CODCDCSPESA")), SessionParam()},
-                     WriteLink)
-        .withoutLock(S("i collegamenti annuali non hanno blocco proprio; un tipo bloccato da un'altra sessione è rifiutato"));
-    RegisterFunction(kRit, S("CFTipiRitCapPEGDuplicaIns"), {id("ESER"), SessionParam(), Out(S("NUMDUPLICATI"))}, DuplicateLinks)
-        .withoutLock(S("scrive soltanto collegamenti nuovi dell'esercizio seguente; rifiutata mentre un altro utente modifica i tipi"));
+    CheckDeclared<sf::fnCFCodTribIns, sf::fnCFCodTribUpd, sf::fnCFCodTribDel, sf::fnCFCodTribRLkDph,
+        sf::fnCFCodTribRls>();
+    Register<sf::fnCFTipiRitCapPEG>(WriteLink).withoutLock(
+        S("i collegamenti annuali non hanno blocco proprio; un tipo bloccato da un'altra sessione è "
+          "rifiutato"));
+    Register<sf::CFTipiRitCapPEGDuplicaIns>(DuplicateLinks)
+        .withoutLock(S("scrive soltanto collegamenti nuovi dell'esercizio seguente; rifiutata mentre un "
+                       "altro utente modifica i tipi"));
 }
 
 } // namespace corvan::db

@@ -2,20 +2,21 @@
 // instalments-a-year dialog, and the import of the golden instalment files with its messages, all or
 // nothing and the tables released on every path.
 
-#include "corvan_paths.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
-#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "corvan_paths.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
+#include "database/loans/LoanCalls.h"
 #include "database/loans/LoansDatabase.h"
 #include "loans/DMMutui.h"
 #include "loans/FrmAnagrMutuo.h"
@@ -28,6 +29,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Value.h"
 #include "print/PrintClass.h"
+#include "testing/DeclaredCalls.h"
 
 #include "core/controls/CVStatusBar.h"
 #include "loans/FrameRataMutuo.h"
@@ -73,6 +75,10 @@ protected:
     {
         const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
         return v.isNull() ? S("<null>") : v.toString();
+    }
+    template <class Fn> db::CallResult declared(const typename Fn::In& in, qint64 session)
+    {
+        return corvan::testing::CallDeclared<Fn>(body->connection(), body->bodyUser(), in, session);
     }
     db::CallResult call(const char* package, const char* fn, const QStringList& args)
     {
@@ -206,11 +212,19 @@ TEST_F(LoansFormsTest, TheLendingBodiesUnderTheirLockAndRights)
         ASSERT_TRUE(dm->MUENTIMUTUANTI->locate(S("IDENTEMUTUANTE"), code.toLongLong()));
         // another session holds it: no modify
         const qint64 other = body->openSession();
-        ASSERT_EQ(call("PkMutui", "fnMUEntiMutuantiRLkDph", {code, QString::number(other), value(S("SELECT TMSLOCK FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("?")}).result, 1);
+        ASSERT_EQ(declared<sf::fnMUEntiMutuantiRLkDph>(
+                      { .IDENTEMUTUANTE = sf::Integer::entered(code),
+                          .TMSLOCK = value(
+                              S("SELECT TMSLOCK FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), { code }) },
+                      other)
+                      .result,
+            1);
         boxes.clear();
         EXPECT_FALSE(form.Modifica());
         EXPECT_EQ(form.Mode(), table::ModeRicerca);
-        ASSERT_EQ(call("PkMutui", "fnMUEntiMutuantiRls", {code, QString::number(other)}).result, 1);
+        ASSERT_EQ(
+            declared<sf::fnMUEntiMutuantiRls>({ .IDENTEMUTUANTE = sf::Integer::entered(code) }, other).result,
+            1);
         ASSERT_TRUE(form.Modifica());
         form.EdtDesMutuo->SetText(S("Banca del Territorio S.p.A."));
         ASSERT_TRUE(form.Conferma());
@@ -413,7 +427,12 @@ TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnloc
 
     // another session holds the loan: the unlock stops at the lock and releases nothing
     const qint64 other = body->openSession();
-    ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRLkDph", {S("4400002"), QString::number(other), value(S("SELECT TMSLOCK FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")), S("?")}).result, 1);
+    ASSERT_EQ(declared<sf::fnMUAnagrMutuiRLkDph>(
+                  { .POSIZIONE = S("4400002"),
+                      .TMSLOCK = value(S("SELECT TMSLOCK FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")) },
+                  other)
+                  .result,
+        1);
     {
         Counted releases("fnMUAnagrMutuiRls");
         boxes.clear();
@@ -422,7 +441,7 @@ TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnloc
         EXPECT_EQ(releases.calls, 0);
         EXPECT_TRUE(f->CBImport->isChecked());
     }
-    ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRls", {S("4400002"), QString::number(other)}).result, 1);
+    ASSERT_EQ(declared<sf::fnMUAnagrMutuiRls>({ .POSIZIONE = S("4400002") }, other).result, 1);
     boxes.push(ResultNo);
     EXPECT_FALSE(f->Sblocca()) << "answered No";
     boxes.push(ResultYes);

@@ -7,8 +7,10 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmCausaliEconomato.h"
+#include "testing/DeclaredCalls.h"
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -61,8 +63,12 @@ TEST_F(CausaliEconomatoTest, AReasonIsInsertedChangedAndDeletedUnderItsLock)
     EXPECT_FALSE(form->EdtCodCausale->isEnabled()) << "nor the code";
     // another session cannot take the reason meanwhile, and is told who holds it
     const qint64 other = body->openSession(S("ADMIN"), S("ALTROPC"));
-    const db::CallResult refused = db::ExecuteCall(body->connection(), body->bodyUser(), S("PkGestServ"), S("fnECCausaliRLkDph"),
-        { S("S"), S("1"), QString::number(other), value(S("SELECT TMSLOCK FROM ECCAUSALI WHERE APP = 'S' AND CODCAUSALE = 1")), S("?") });
+    const db::CallResult refused
+        = corvan::testing::CallDeclared<sf::fnECCausaliRLkDph>(body->connection(), body->bodyUser(),
+            { .APP = S("S"),
+                .CODCAUSALE = 1,
+                .TMSLOCK = value(S("SELECT TMSLOCK FROM ECCAUSALI WHERE APP = 'S' AND CODCAUSALE = 1")) },
+            other);
     EXPECT_EQ(refused.result, 0);
     EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();
     form->EdtDesCausale->SetText(S("Cancelleria e stampati"));
@@ -82,8 +88,12 @@ TEST_F(CausaliEconomatoTest, AReasonIsInsertedChangedAndDeletedUnderItsLock)
 TEST_F(CausaliEconomatoTest, AReasonHeldByAnotherSessionIsNotEntered)
 {
     const qint64 other = body->openSession(S("ADMIN"), S("ALTROPC"));
-    const db::CallResult held = db::ExecuteCall(body->connection(), body->bodyUser(), S("PkGestServ"), S("fnECCausaliRLkDph"),
-        { S("S"), S("1"), QString::number(other), value(S("SELECT TMSLOCK FROM ECCAUSALI WHERE APP = 'S' AND CODCAUSALE = 1")), S("?") });
+    const db::CallResult held
+        = corvan::testing::CallDeclared<sf::fnECCausaliRLkDph>(body->connection(), body->bodyUser(),
+            { .APP = S("S"),
+                .CODCAUSALE = 1,
+                .TMSLOCK = value(S("SELECT TMSLOCK FROM ECCAUSALI WHERE APP = 'S' AND CODCAUSALE = 1")) },
+            other);
     ASSERT_EQ(held.result, 1) << held.errDiag.toStdString();
     ASSERT_TRUE(select("S", 1));
     boxes.clear();

@@ -83,7 +83,9 @@ TEST_F(GestCassaTest, TheCoordinatesSentAreThoseOfTheBoxsKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         fill(c.type);
-        const QStringList args = form->InsArgs();
+        const TStoredCall call = form->InsCall();
+        ASSERT_TRUE(call.is(sf::fnECCasseIns::fn));
+        const QStringList& args = call.args();
         ASSERT_EQ(args.size(), 12);
         EXPECT_EQ(args.mid(0, 4), (QStringList { S("S"), S("Cassa di prova"), S(c.type), subject }));
         EXPECT_EQ(args.mid(4, 5), c.coordinates.mid(0, 5));
@@ -313,7 +315,7 @@ TEST_F(GestCassaTest, TheBanksNationComesWithTheBankAndAForeignBankSendsItsBBANA
         EXPECT_EQ(form->EdtCIN->isHidden(), c.foreign) << "no Italian coordinates for a foreign bank";
         EXPECT_EQ(form->EdtCC->isHidden(), c.foreign);
         EXPECT_EQ(form->EdtBBAN->isEnabled(), c.foreign);
-        EXPECT_EQ(form->InsArgs().at(8), c.bban);
+        EXPECT_EQ(form->InsCall().args().at(8), c.bban) << "the BBAN";
     }
     fill("B");
     form->EdtABI->SetText(S("10020"));

@@ -2,17 +2,18 @@
 // chosen for a fixed movement, the movement chosen for a fixed box (a deposit too), only the amount
 // changed in "MODIFICA", and what the server refuses leaving the dialog open.
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
-#include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmDlgDettCassa.h"
+#include "values/Formats.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -33,7 +34,8 @@ protected:
             insert(S("ECPRELMAND"), { { S("IDPRELMAND"), id }, { S("APP"), S(app) }, { S("DTAPREL"), S("2026-02-01") }, { S("IMPPREL"), qint64(10000) } });
         // the caller's lock of the box
         const QString stamp = value(S("SELECT TMSLOCK FROM ECCASSE WHERE IDCASSA = 9971"));
-        EXPECT_EQ(call(S("pkGestCassaEcon"), S("fnECCasseRLkDph"), { S("9971"), body->sessionText(), stamp, S("?") }).result, 1);
+        EXPECT_EQ(
+            call<sf::fnECCasseRLkDph>({ .IDCASSA = 9971, .TMSLOCK = stamp }, body->sessionCode()).result, 1);
     }
     void TearDown() override
     {

@@ -3,19 +3,20 @@
 // reduction, 11, 13, 14; n. 12 annulled), paid 50,00; collection orders 530,00, collected 80,00. The
 // situation without and with the initial balance, its dialog, and the print by title and in total.
 
-#include "corvan_paths.h"
-#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
+#include "corvan_paths.h"
 #include "database/engine/Function.h"
+#include "database/treasury/FinancialSituationCalls.h"
 #include "platform/report/TemplateReader.h"
 #include "treasury/FrmDlgSaldo.h"
 #include "treasury/FrmSitFinanz.h"
 #include "treasury/FrmStampaSitFinanz.h"
 #include "treasury/tests/CashFormHost.h"
 #include "treasury/tests/PreviewLooker.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -42,7 +43,8 @@ protected:
         looker = std::make_shared<treasury::testing::PreviewLooker>();
         folder.setUp(session, {"RptSitFinanz.rtm", "RptSitFinanzTot.rtm"}, looker);
         // the titles' print is counted on its way to the server
-        original = *db::FindFunction(S("pkUtilityFinanz"), S("fnVwPrnSituazFinanz"));
+        original = *db::FindFunction(
+            sf::fnVwPrnSituazFinanz::fn.packageName(), sf::fnVwPrnSituazFinanz::fn.functionName());
         db::ReplaceFunction(original.package, original.name, original.params, [this](db::CallContext& c) {
             ++titleCalls;
             return original.impl(c);

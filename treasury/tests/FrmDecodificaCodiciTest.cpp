@@ -2,10 +2,11 @@
 // opens, a type chosen shows its own rows only, and the external code is changed under the row's
 // lock; a refused change keeps what was typed, the mode and the lock.
 
+#include "treasury/FrmDecodificaCodici.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
-#include "treasury/FrmDecodificaCodici.h"
+#include "database/treasury/TranscodingCalls.h"
 #include "treasury/tests/TreasuryTablesHost.h"
 
 namespace corvan::treasury::testing {
@@ -102,8 +103,7 @@ TEST_F(FrmDecodificaCodiciTest, TheExternalCodeChangesUnderTheRowsLock)
 
 TEST_F(FrmDecodificaCodiciTest, ARowAnotherUserHoldsIsRefusedNamingHim)
 {
-    QStringList none;
-    ASSERT_TRUE(CallStoredFunction(proc, S("pkWorkFlow"), S("fnCFTrascDatiUpdAll"), none));
+    ASSERT_TRUE(Call<sf::fnCFTrascDatiUpdAll>(proc, {}));
     lockAs(otherUser("ROSSI"), "pkWorkFlow", "CFTrascDati", "CFTRASCDATI", {S("CONTITES"), S("0001")},
            S("TIPOINF = 'CONTITES' AND CODINT = '0001'"));
     open([&](TFormDecodificaCodici& f) {

@@ -3,12 +3,13 @@
 // left unbooked with their reason, a line that fails to stage keeping "Contabilizza" off, a file given
 // up before another is imported, the exports of the results and what closing leaves.
 
+#include "treasury/FrmTracPagInc.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
-#include "treasury/FrmTracPagInc.h"
+#include "database/treasury/ReturnFileCalls.h"
 #include "treasury/FrmTracPagIncForms.h"
 #include "treasury/tests/CashFormHost.h"
 
@@ -247,7 +248,7 @@ TEST_F(FrmTracPagIncTest, ARefusedBookingLeavesTheFileImportedToTryAgain)
         EXPECT_EQ(state(f), S("-CAa-s")) << "still imported, not booked";
         EXPECT_FALSE(f.QContab->active());
         // once the other is done, the same lines are booked
-        ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), S("pkTracRitorno"), S("fnChiusuraForm"), {QString::number(rossi)}).result, 1);
+        ASSERT_EQ(declared<sf::fnChiusuraForm>({}, rossi).result, 1);
         f.BtnContabilizza->click();
         EXPECT_TRUE(f.Booked());
         EXPECT_EQ(rows(f.QContab, false), QStringList{S("M10/1")});

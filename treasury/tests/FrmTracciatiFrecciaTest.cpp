@@ -9,6 +9,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "creditors/FramCredDeb.h"
+#include "database/treasury/FrecciaCalls.h"
 #include "treasury/DmFreccia.h"
 #include "treasury/FrmDlgQuietanze.h"
 #include "treasury/FrmStampaRiepTracFreccia.h"
@@ -211,7 +212,7 @@ TEST_F(FrmTracciatiFrecciaTest, TheSearchBindsItsNumbersAndDatesAndAFlowTakesIts
     ASSERT_EQ(call(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {Header("SECONDO.TXT", "20250401", "20250402", 700), S("0"), S("F"), kSes}).result, 1);
     for (const auto& [i, line] : {std::pair{1, Slip(1, "20250401", 700, 7002)}, std::pair{2, Trailer(3, 1, 700)}})
         ASSERT_EQ(call(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {line, QString::number(i), S("F"), kSes}).result, 1);
-    ASSERT_EQ(call(S("pkFreccia"), S("fnCIFrecciaImport"), {kSes, S("?")}).result, 1);
+    ASSERT_EQ(declared<sf::fnCIFrecciaImport>({}).result, 1);
     insert(S("CTRILEVREGOL021"), {{S("IDRILEVREGOL"), 61}, {S("ESER"), 2025}, {S("NUMQUIET"), 12}, {S("IMPORTO"), qint64(15700)},
                                   {S("DENOMINAZIONETES"), S("BANCA DI PROVA")}, {S("DTAPAGINC"), S("2025-03-20")}});
     insert(S("CTRILEVREGOL021"), {{S("IDRILEVREGOL"), 62}, {S("ESER"), 2024}, {S("NUMQUIET"), 12}, {S("IMPORTO"), qint64(100)}});

@@ -5,6 +5,7 @@
 //     n. 1 (id 81) of 2024: order 11 of 2024
 // The flows' folder (option MIPATHABS) is a folder of the test.
 
+#include "treasury/FrmTracciatiOrdinativoInf.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
@@ -17,9 +18,9 @@
 #include "core/table/DataSetHelpers.h"
 #include "creditors/FramCredDeb.h"
 #include "database/treasury/OrderFlowRegister.h"
+#include "database/treasury/OrderFlowRegisterCalls.h"
 #include "platform/payflow/PayFlow.h"
 #include "treasury/FrmGeneraTraccOrdinativi.h"
-#include "treasury/FrmTracciatiOrdinativoInf.h"
 #include "treasury/FrmTracciatiOrdinativoInfDlg.h"
 #include "treasury/OrderFlowRegisterForms.h"
 #include "treasury/tests/CashFormHost.h"
@@ -443,11 +444,9 @@ TEST_P(FlowRegisterFormTest, TheRightsStringHoldsTheCommands)
 
 TEST_P(FlowRegisterFormTest, TheSearchKeepsToItsConditionsAndNeverStacksThem)
 {
-    ASSERT_EQ(call(S("pkManRevInform"), S("fnCertifTesor"),
-                   S(s().letter) == S("M") ? QStringList{S("71"), QString(), S("20/03/2025"), db::testing::kSes}
-                                           : QStringList{QString(), S("71"), S("20/03/2025"), db::testing::kSes})
-                  .result,
-              1);
+    sf::fnCertifTesor::In certified { .DTATESOR = QDate(2025, 3, 20) };
+    (S(s().letter) == S("M") ? certified.IDMANINFORM : certified.IDREVINFORM) = 71;
+    ASSERT_EQ(declared<sf::fnCertifTesor>(certified).result, 1);
     open([&](TFormTracciatiOrdinativoInf& f) {
         const struct {
             const char* name;

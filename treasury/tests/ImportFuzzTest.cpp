@@ -12,8 +12,12 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
+#include "database/treasury/FrecciaCalls.h"
+#include "database/treasury/ReturnFileCalls.h"
+#include "database/treasury/StagingCalls.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DeclaredCalls.h"
 #include "treasury/DataFileStaging.h"
 #include "values/TextHelpers.h"
 
@@ -87,6 +91,11 @@ protected:
     void SetUp() override { body = std::make_unique<corvan::testing::BodyFixture>(); }
 
     QString session() const { return body->sessionText(); }
+    template <class Fn> db::CallResult declared(const typename Fn::In& in)
+    {
+        return corvan::testing::CallDeclared<Fn>(
+            body->connection(), body->bodyUser(), in, body->sessionCode());
+    }
     db::CallResult call(const QString& package, const QString& fn, const QStringList& args)
     {
         return db::ExecuteCall(body->connection(), body->bodyUser(), package, fn, args);
@@ -148,7 +157,7 @@ protected:
             f.write(bytes);
         }
         reader.clear();
-        call(S("pkTracTesor"), S("fnCTTracciatiDelTipo"), {S(reader.kind), session()});
+        declared<sf::fnCTTracciatiDelTipo>({ .INDTRAC = S(reader.kind) });
         QString error;
         const QStringList lines = datafiles::LeggiRigheImport(path, &error);
         if (!error.isEmpty()) {
@@ -277,31 +286,34 @@ TEST_F(ImportFuzz, ReceiptFiles)
 
 TEST_F(ImportFuzz, PaymentSlipFlows)
 {
-    Reader r{"F",
-             [](Random& g) {
-                 QStringList slips;
-                 qint64 total = 0;
-                 const int n = Between(g, 0, 10);
-                 for (int i = 1; i <= n; ++i) {
-                     const qint64 cents = Between64(g, 0, 9999999999);
-                     total += cents;
-                     slips << S("20") + Digits(i, 7) + Date(g) + (Between(g, 0, 1) ? Date(g) : S("        ")) + Digits(cents, 15) +
-                                  Digits(Between(g, 0, 99999), 5) + Digits(Between(g, 0, 99999), 5) + Text(g, 62);
-                 }
-                 QStringList out{S("10") + (S("FLUSSO") + Text(g, 30)).leftJustified(40) + Date(g) + Date(g) + Text(g, 5).leftJustified(5) +
-                                 Digits(total, 15) + Text(g, 25)};
-                 out += slips;
-                 out << S("90") + Digits(n + 2, 7) + Digits(n, 7) + Digits(total, 15);
-                 return out;
-             },
-             S("pkRilevRegolTes"), true,
-             [this] { return call(S("pkFreccia"), S("fnCIFrecciaImport"), {session(), QString()}); },
-             [this] { return count(S("SELECT COUNT(*) FROM CIDETTFRECCIA")) + count(S("SELECT COUNT(*) FROM CIFRECCIA")) * 2; },
-             [](qsizetype, qsizetype records) { return qint64(records); },
-             [this] {
-                 exec(S("DELETE FROM CIDETTFRECCIA"));
-                 exec(S("DELETE FROM CIFRECCIA"));
-             }};
+    Reader r { "F",
+        [](Random& g) {
+            QStringList slips;
+            qint64 total = 0;
+            const int n = Between(g, 0, 10);
+            for (int i = 1; i <= n; ++i) {
+                const qint64 cents = Between64(g, 0, 9999999999);
+                total += cents;
+                slips << S("20") + Digits(i, 7) + Date(g) + (Between(g, 0, 1) ? Date(g) : S("        "))
+                        + Digits(cents, 15) + Digits(Between(g, 0, 99999), 5)
+                        + Digits(Between(g, 0, 99999), 5) + Text(g, 62);
+            }
+            QStringList out { S("10") + (S("FLUSSO") + Text(g, 30)).leftJustified(40) + Date(g) + Date(g)
+                + Text(g, 5).leftJustified(5) + Digits(total, 15) + Text(g, 25) };
+            out += slips;
+            out << S("90") + Digits(n + 2, 7) + Digits(n, 7) + Digits(total, 15);
+            return out;
+        },
+        S("pkRilevRegolTes"), true, [this] { return declared<sf::fnCIFrecciaImport>({}); },
+        [this] {
+            return count(S("SELECT COUNT(*) FROM CIDETTFRECCIA"))
+                + count(S("SELECT COUNT(*) FROM CIFRECCIA")) * 2;
+        },
+        [](qsizetype, qsizetype records) { return qint64(records); },
+        [this] {
+            exec(S("DELETE FROM CIDETTFRECCIA"));
+            exec(S("DELETE FROM CIFRECCIA"));
+        } };
     Run(r);
 }
 
@@ -324,19 +336,21 @@ TEST_F(ImportFuzz, BalanceSheetData)
 TEST_F(ImportFuzz, TreasurerReturnFiles)
 {
     ASSERT_EQ(call(S("PKUtilityCont"), S("fnRLkTab"), {S("CTTRACRITORNO"), session()}).result, 1);
-    Reader r{"X",
-             [](Random& g) {
-                 QStringList out;
-                 for (int n = Between(g, 1, 12); n > 0; --n)
-                     out << (Between(g, 0, 1) ? S("M") : S("R")) + S("2026") + Digits(Between(g, 1, 9999999), 7) + Digits(Between(g, 0, 999), 3) +
-                                Date(g) + Digits(Between64(g, 0, 99999999999999), 15) + Text(g, 6).leftJustified(6) + Date(g) + Date(g) +
-                                Text(g, 5).leftJustified(5) + Text(g, 60).leftJustified(60) + Text(g, 60);
-                 return out;
-             },
-             S("pkTracRitorno"), false, [this] { return call(S("pkTracRitorno"), S("fnContabPagInc"), {session()}); },
-             // every record is listed, booked or with the reason why not
-             [this] { return count(S("SELECT COUNT(*) FROM CTTRACRITORNO")); },
-             [](qsizetype, qsizetype records) { return qint64(records); }, [this] { exec(S("DELETE FROM CTTRACRITORNO")); }};
+    Reader r { "X",
+        [](Random& g) {
+            QStringList out;
+            for (int n = Between(g, 1, 12); n > 0; --n)
+                out << (Between(g, 0, 1) ? S("M") : S("R")) + S("2026") + Digits(Between(g, 1, 9999999), 7)
+                        + Digits(Between(g, 0, 999), 3) + Date(g)
+                        + Digits(Between64(g, 0, 99999999999999), 15) + Text(g, 6).leftJustified(6) + Date(g)
+                        + Date(g) + Text(g, 5).leftJustified(5) + Text(g, 60).leftJustified(60) + Text(g, 60);
+            return out;
+        },
+        S("pkTracRitorno"), false, [this] { return declared<sf::fnContabPagInc>({}); },
+        // every record is listed, booked or with the reason why not
+        [this] { return count(S("SELECT COUNT(*) FROM CTTRACRITORNO")); },
+        [](qsizetype, qsizetype records) { return qint64(records); },
+        [this] { exec(S("DELETE FROM CTTRACRITORNO")); } };
     r.booksOnlyMatching = true;
     Run(r);
 }

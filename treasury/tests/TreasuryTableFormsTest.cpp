@@ -3,6 +3,7 @@
 
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "database/treasury/TranscodingCalls.h"
 #include "treasury/FrmContiTesoreria.h"
 #include "treasury/FrmDecodificaCodici.h"
 #include "treasury/FrmTipiPagOrdinativi.h"
@@ -26,8 +27,7 @@ protected:
     {
         TreasuryTablesHost::SetUp();
         // the transcoding has rows to modify
-        QStringList none;
-        ASSERT_TRUE(CallStoredFunction(proc, S("pkWorkFlow"), S("fnCFTrascDatiUpdAll"), none));
+        ASSERT_TRUE(Call<sf::fnCFTrascDatiUpdAll>(proc, {}));
     }
 };
 

@@ -3,6 +3,7 @@
 // last one deleted, the delete refused without the right to delete, the grid's columns as the user
 // left them.
 
+#include "database/withholding/WithholdingTypeCalls.h"
 #include "invoices/tests/VatTablesFixture.h"
 
 #include "core/controls/CVEdit.h"
@@ -63,7 +64,7 @@ TEST_F(FrmCodTributoTest, AModificationHoldsTheLockAndARefusedSaveKeepsWhatWasTy
     EXPECT_EQ(locks("CFCODTRIB"), 1);
     EXPECT_FALSE(form->DBGrid->isEnabled());
     {
-        corvan::invoices::testing::RefusingFunction refused("pkIvaTabBase", "fnCFCodTribUpd", "Codice non accettato");
+        corvan::invoices::testing::RefusingFunction refused(sf::fnCFCodTribUpd::fn, "Codice non accettato");
         form->EdtDescrTributo->SetText(S("Autonomi"));
         form->CB770S->setChecked(false);
         EXPECT_FALSE(form->Conferma());
@@ -83,7 +84,9 @@ TEST_F(FrmCodTributoTest, AModificationHoldsTheLockAndARefusedSaveKeepsWhatWasTy
 
     // another session's lock is refused and named
     const qint64 other = body->openSession(S("ADMIN"), S("ALTRO-PC"));
-    ASSERT_EQ(call(S("pkIvaTabBase"), S("fnCFCodTribRlkDph"), {S("1001"), QString::number(other), row("TMSLOCK", "1001"), S("?")}).result, 1);
+    ASSERT_EQ(call<sf::fnCFCodTribRLkDph>({ .CODTRIB = S("1001"), .TMSLOCK = row("TMSLOCK", "1001") }, other)
+                  .result,
+        1);
     ASSERT_TRUE(at("1001"));
     EXPECT_FALSE(form->Modifica());
     EXPECT_EQ(form->Mode(), table::ModeRicerca);

@@ -1,7 +1,9 @@
 #include "database/expenditure/codes/TreasuryCodes.h"
+#include "database/expenditure/codes/TreasuryAccountCalls.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
@@ -110,7 +112,9 @@ void DeclareTreasuryCodes()
                    S(", COALESCE(c.FLDEFAULTE, 'N') AS FLDEFAULTE, COALESCE(c.FLDEFAULTS, 'N') AS FLDEFAULTS, "
                      "CASE WHEN c.FLDEFAULTE = 'S' OR c.FLDEFAULTS = 'S' THEN 1 ELSE 0 END AS FLDEFAULT, c.CODSES, c.TMSLOCK "
                      "FROM CFCONTITESORERIA c"));
-        m.entity(S("pkGestServ"), S("CFContiTesoreria"), S("CFCONTITESORERIA")).check(CheckAccount);
+        m.entity(S(pk::PkGestServ.name), S("CFContiTesoreria"), S("CFCONTITESORERIA")).check(CheckAccount);
+        CheckDeclared<sf::fnCFContiTesoreriaIns, sf::fnCFContiTesoreriaUpd, sf::fnCFContiTesoreriaDel,
+            sf::fnCFContiTesoreriaRLkDph, sf::fnCFContiTesoreriaRls>();
         m.demo(Demo);
     });
 }

@@ -12,6 +12,7 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DeclaredCalls.h"
 #include "testing/DemoRows.h"
 #include "testing/RacingCalls.h"
 #include "testing/TestDatabase.h"
@@ -66,6 +67,12 @@ protected:
         const QString stamp = value(QStringLiteral("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(table, key), {id});
         const CallResult r = call(package, QStringLiteral("fn%1RLkDph").arg(entity), {QString::number(id), kSes, stamp, QStringLiteral("?")}, session);
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    // A call through the function's declaration, as a form makes it (0: the body's session).
+    template <class Fn> CallResult declared(const typename Fn::In& in, qint64 session = 0)
+    {
+        return corvan::testing::CallDeclared<Fn>(
+            body->connection(), body->bodyUser(), in, session ? session : body->sessionCode());
     }
     CallResult call(const QString& package, const QString& fn, QStringList args, qint64 session = 0)
     {

@@ -2,13 +2,15 @@
 // (numbering, year, statement, lock), the shares of draws over boxes, and the figures the voucher lines
 // weigh on: a commitment's and an assessment's vouchers, what a commitment has left, its deletion.
 
-#include "values/MsgText.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
+#include "database/petty_cash/PettyCashBoxCalls.h"
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DeclaredCalls.h"
+#include "values/MsgText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -59,6 +61,26 @@ protected:
             if (a == L("$S"))
                 a = session.isEmpty() ? ses : session;
         return ExecuteCall(body->connection(), body->bodyUser(), L(package), L(fn), args);
+    }
+    // A call through the function's declaration (0: the test's session).
+    template <class Fn> CallResult declared(const typename Fn::In& in, qint64 session = 0)
+    {
+        return corvan::testing::CallDeclared<Fn>(
+            body->connection(), body->bodyUser(), in, session ? session : body->sessionCode());
+    }
+    // a reason of a side as typed
+    static sf::fnECCausaliIns::In reason(const char* app, const char* code, const QString& text)
+    {
+        return { .APP = L(app), .CODCAUSALE = sf::Integer::entered(L(code)), .DESCAUSALE = text };
+    }
+    CallResult lockReason(const char* app, const char* code, const QString& stamp, qint64 session = 0)
+    {
+        return declared<sf::fnECCausaliRLkDph>(
+            { .APP = L(app), .CODCAUSALE = sf::Integer::entered(L(code)), .TMSLOCK = stamp }, session);
+    }
+    CallResult lockBox(qint64 box, const QString& stamp)
+    {
+        return declared<sf::fnECCasseRLkDph>({ .IDCASSA = box, .TMSLOCK = stamp });
     }
     static const char* pkg(bool expense) { return expense ? "pkEconomatoSpese" : "pkEconomatoEntrate"; }
     static QString fn(bool expense, const char* what) { return L("fnECBEc%1%2").arg(expense ? L("Spesa") : L("Entrata"), L(what)); }
@@ -283,28 +305,28 @@ TEST_F(PettyCashDb, TheDemosBoxesArePaidToACashAgentOfTheirOwn)
 
 TEST_F(PettyCashDb, ReasonsAreWrittenUnderLockAndDuplicatesRefused)
 {
-    const CallResult dup = call("PkGestServ", "fnECCausaliIns", { L("S"), L("71"), L("Altra"), L("$S") });
+    const CallResult dup = declared<sf::fnECCausaliIns>(reason("S", "71", L("Altra")));
     EXPECT_EQ(dup.result, 0);
     EXPECT_EQ(dup.errDiag, L("La causale 71 esiste già."));
-    EXPECT_EQ(call("PkGestServ", "fnECCausaliIns", { L("E"), L("71"), L("Stesso codice, altro lato"), L("$S") }).result, 1);
-    EXPECT_EQ(call("PkGestServ", "fnECCausaliIns", { L("S"), L("73"), QString(), L("$S") }).result, 0) << "no description";
+    EXPECT_EQ(declared<sf::fnECCausaliIns>(reason("E", "71", L("Stesso codice, altro lato"))).result, 1);
+    EXPECT_EQ(declared<sf::fnECCausaliIns>(reason("S", "73", QString())).result, 0) << "no description";
 
     const QString stamp = value(L("SELECT TMSLOCK FROM ECCAUSALI WHERE APP = 'S' AND CODCAUSALE = 71"));
-    EXPECT_EQ(call("PkGestServ", "fnECCausaliUpd", { L("S"), L("71"), L("Nuova"), L("$S") }).result, 0) << "no lock, no change";
-    ASSERT_EQ(call("PkGestServ", "fnECCausaliRLkDph", { L("S"), L("71"), L("$S"), stamp, L("?") }).result, 1);
+    EXPECT_EQ(declared<sf::fnECCausaliUpd>(reason("S", "71", L("Nuova"))).result, 0) << "no lock, no change";
+    ASSERT_EQ(lockReason("S", "71", stamp).result, 1);
     const qint64 other = body->openSession();
-    const CallResult second = call("PkGestServ", "fnECCausaliRLkDph", { L("S"), L("71"), L("$S"), stamp, L("?") }, QString::number(other));
+    const CallResult second = lockReason("S", "71", stamp, other);
     EXPECT_EQ(second.result, 0) << "a second session is refused";
     EXPECT_FALSE(second.errDiag.isEmpty());
-    EXPECT_EQ(call("PkGestServ", "fnECCausaliUpd", { L("S"), L("71"), L("Nuova"), L("$S") }).result, 1);
+    EXPECT_EQ(declared<sf::fnECCausaliUpd>(reason("S", "71", L("Nuova"))).result, 1);
 
     // a reason in use stays
     const QString id = newVoucher(true, QString());
     ASSERT_EQ(lock(true, id).result, 1);
     ASSERT_EQ(addLine(true, id, L("1,00")).result, 1);
     const QString again = value(L("SELECT TMSLOCK FROM ECCAUSALI WHERE APP = 'S' AND CODCAUSALE = 71"));
-    ASSERT_EQ(call("PkGestServ", "fnECCausaliRLkDph", { L("S"), L("71"), L("$S"), again, L("?") }).result, 1);
-    EXPECT_EQ(call("PkGestServ", "fnECCausaliDel", { L("S"), L("71"), L("$S") }).result, 0);
+    ASSERT_EQ(lockReason("S", "71", again).result, 1);
+    EXPECT_EQ(declared<sf::fnECCausaliDel>({ .APP = L("S"), .CODCAUSALE = 71 }).result, 0);
 }
 
 TEST_F(PettyCashDb, ABoxKeepsOnlyTheCoordinatesOfItsKindAndNeedsACashAgent)
@@ -324,11 +346,22 @@ TEST_F(PettyCashDb, ABoxKeepsOnlyTheCoordinatesOfItsKindAndNeedsACashAgent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const CallResult r = call("pkGestCassaEcon", "fnECCasseIns", QStringList(c.args) << L("$S") << L("?"));
+        const QStringList& v = c.args;
+        const CallResult r = declared<sf::fnECCasseIns>({ .APP = v.at(0),
+            .DESCASSA = v.at(1),
+            .FLTIPOCASSA = v.at(2),
+            .IDCREDDEB = sf::Integer::entered(v.at(3)),
+            .IDRAGENZIA = sf::Integer::entered(v.at(4)),
+            .CHECKDIGIT = v.at(5),
+            .CIN = v.at(6),
+            .CCBANC = v.at(7),
+            .BBAN = v.at(8),
+            .CCPOST = v.at(9) });
         ASSERT_EQ(r.result == 1, c.ok) << r.errDiag.toStdString();
         if (c.ok)
-            EXPECT_EQ(value(L("SELECT COALESCE(CCBANC, '') || '|' || COALESCE(BBAN, '') || '|' || COALESCE(CCPOST, '') FROM ECCASSE WHERE IDCASSA = ?"),
-                          { r.values.constLast() }),
+            EXPECT_EQ(value(L("SELECT COALESCE(CCBANC, '') || '|' || COALESCE(BBAN, '') || '|' || "
+                              "COALESCE(CCPOST, '') FROM ECCASSE WHERE IDCASSA = ?"),
+                          { corvan::testing::OutputsOf<sf::fnECCasseIns>(r).CHIAVE.text() }),
                 c.kept);
     }
 }
@@ -342,11 +375,11 @@ TEST_F(PettyCashDb, SharesOfAMovementNeedALockAndStayWithinIt)
     };
     EXPECT_EQ(share("fnECPrelMandCasIns", kBoxS, "60,00").result, 0) << "neither box nor movement locked";
     const QString stamp = value(L("SELECT TMSLOCK FROM ECCASSE WHERE IDCASSA = ?"), { kBoxS });
-    ASSERT_EQ(call("pkGestCassaEcon", "fnECCasseRLkDph", { QString::number(kBoxS), L("$S"), stamp, L("?") }).result, 1);
+    ASSERT_EQ(lockBox(kBoxS, stamp).result, 1);
     ASSERT_EQ(share("fnECPrelMandCasIns", kBoxS, "60,00").result, 1);
     EXPECT_EQ(share("fnECPrelMandCasIns", kBoxS, "10,00").result, 0) << "a second share of the box";
     const QString other = value(L("SELECT TMSLOCK FROM ECCASSE WHERE IDCASSA = 9613"));
-    ASSERT_EQ(call("pkGestCassaEcon", "fnECCasseRLkDph", { L("9613"), L("$S"), other, L("?") }).result, 1);
+    ASSERT_EQ(lockBox(9613, other).result, 1);
     // beyond the movement: the figures in the message the box shows, before any parenthesis
     const CallResult beyond = share("fnECPrelMandCasIns", 9613, "40,01");
     EXPECT_EQ(beyond.result, 0);

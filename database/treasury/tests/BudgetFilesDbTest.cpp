@@ -4,11 +4,13 @@
 
 #include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "database/engine/Call.h"
+#include "database/treasury/BudgetFileCalls.h"
 #include "database/treasury/BudgetFiles.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/treasury/tests/BudgetFilesFixture.h"
 #include "testing/BodyFixture.h"
+#include "testing/DeclaredCalls.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,10 +32,17 @@ protected:
         body = std::make_unique<corvan::testing::BodyFixture>();
         InsertBudgetFilesRows(body->connection());
     }
-    CallResult call(const char* function, QStringList args)
+    template <class Fn> CallResult call(const typename Fn::In& in)
     {
-        args << body->sessionText();
-        return ExecuteCall(body->connection(), body->bodyUser(), BfS("pkTracTesorBilVar"), BfS(function), args);
+        return corvan::testing::CallDeclared<Fn>(
+            body->connection(), body->bodyUser(), in, body->sessionCode());
+    }
+    // the variations' file for the range as typed
+    CallResult variations(const QStringList& args)
+    {
+        return call<sf::fnTracVarBil>({ .ESER = sf::Integer::entered(args.at(0)),
+            .DANUMVAR = sf::Integer::entered(args.at(1)),
+            .ANUMVAR = sf::Integer::entered(args.at(2)) });
     }
     QStringList staged(const QString& kind)
     {
@@ -49,19 +58,19 @@ protected:
 
 TEST_F(BudgetFilesDbTest, TheVariationsFileCarriesTheRecordedVariationsOfTheRange)
 {
-    const CallResult r = call("fnTracVarBil", { BfS("2031"), BfS("1"), BfS("4") });
+    const CallResult r = variations({ BfS("2031"), BfS("1"), BfS("4") });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     // n. 3 has no act and n. 4 was reversed
     EXPECT_EQ(staged(BfS("V")), ExpectedVariationRecords());
 
     // a second run replaces the first: only n. 2 is left
-    ASSERT_EQ(call("fnTracVarBil", { BfS("2031"), BfS("2"), BfS("2") }).result, 1);
+    ASSERT_EQ(variations({ BfS("2031"), BfS("2"), BfS("2") }).result, 1);
     EXPECT_EQ(staged(BfS("V")), QStringList { ExpectedVariationRecords().at(2) });
 }
 
 TEST_F(BudgetFilesDbTest, AWrongRangeOrAnEmptyOneIsRefusedAndLeavesTheStagedLines)
 {
-    ASSERT_EQ(call("fnTracVarBil", { BfS("2031"), BfS("2"), BfS("2") }).result, 1);
+    ASSERT_EQ(variations({ BfS("2031"), BfS("2"), BfS("2") }).result, 1);
     const struct {
         const char* name;
         QStringList args;
@@ -74,7 +83,7 @@ TEST_F(BudgetFilesDbTest, AWrongRangeOrAnEmptyOneIsRefusedAndLeavesTheStagedLine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CallResult r = call("fnTracVarBil", c.args);
+        const CallResult r = variations(c.args);
         EXPECT_EQ(r.result, 0);
         EXPECT_TRUE(r.errDiag.startsWith(BfS(c.diagnostic))) << r.errDiag.toStdString();
         EXPECT_EQ(staged(BfS("V")).size(), 1);
@@ -94,16 +103,16 @@ TEST_F(BudgetFilesDbTest, TheItemsAndAmountsFilesFollowTheBudgetPart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
-        const CallResult v = call("fnTracBilVoci", { BfS("2031"), BfS(c.part) });
+        const CallResult v = call<sf::fnTracBilVoci>({ .ESER = 2031, .PARTE = BfS(c.part) });
         ASSERT_EQ(v.result, 1) << v.errDiag.toStdString();
-        const CallResult i = call("fnTracBilImpo", { BfS("2031"), BfS(c.part) });
+        const CallResult i = call<sf::fnTracBilImpo>({ .ESER = 2031, .PARTE = BfS(c.part) });
         ASSERT_EQ(i.result, 1) << i.errDiag.toStdString();
         EXPECT_EQ(staged(BfS("V")), c.items);
         EXPECT_EQ(staged(BfS("I")), c.amounts);
     }
-    const CallResult wrong = call("fnTracBilImpo", { BfS("2031"), BfS("X") });
+    const CallResult wrong = call<sf::fnTracBilImpo>({ .ESER = 2031, .PARTE = BfS("X") });
     EXPECT_EQ(wrong.result, 0);
-    EXPECT_EQ(call("fnTracBilVoci", { BfS("2040"), BfS("C") }).result, 0);
+    EXPECT_EQ(call<sf::fnTracBilVoci>({ .ESER = 2040, .PARTE = BfS("C") }).result, 0);
     EXPECT_EQ(staged(BfS("I")), amounts);
 }
 
@@ -136,12 +145,19 @@ TEST_F(BudgetFilesDbTest, ThePublicFinanceFileTotalsTheChaptersBySideAndTitle)
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(x.name);
-        const CallResult r = call("fnTracFinPub", { BfS("2031"), BfS(x.kind), BfS(x.date) });
+        const CallResult r = call<sf::fnTracFinPub>(
+            { .ESER = 2031, .TIPOFILE = BfS(x.kind), .DTARIF = sf::Date::entered(BfS(x.date)) });
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
         EXPECT_EQ(staged(PublicFinanceKind), x.lines);
     }
-    EXPECT_EQ(call("fnTracFinPub", { BfS("2031"), BfS("Z"), QString() }).result, 0);
-    EXPECT_EQ(call("fnTracFinPub", { BfS("2040"), BfS("B"), QString() }).result, 0);
+    EXPECT_EQ(
+        call<sf::fnTracFinPub>({ .ESER = 2031, .TIPOFILE = BfS("Z"), .DTARIF = sf::Date::entered(QString()) })
+            .result,
+        0);
+    EXPECT_EQ(
+        call<sf::fnTracFinPub>({ .ESER = 2040, .TIPOFILE = BfS("B"), .DTARIF = sf::Date::entered(QString()) })
+            .result,
+        0);
 }
 
 TEST(FixedRecord, PlacesEachFieldAndRefusesWhatWouldBeCut)

@@ -2,6 +2,7 @@
 // collections for ranges of numbers and dates, and the cash situation at a date, in total and by
 // budget title, with the initial balance of the year.
 
+#include "database/treasury/FinancialSituationCalls.h"
 #include "database/treasury/tests/CashDbFixture.h"
 
 namespace corvan::db::testing {
@@ -88,9 +89,10 @@ protected:
     }
     QStringList situation(const QString& date)
     {
-        const CallResult r = call(S("pkUtilityFinanz"), S("fnSituazFinanz"), {date, S("?"), S("?"), S("?"), S("?")});
+        const CallResult r = declared<sf::fnSituazFinanz>({ .DTALAVORO = sf::Date::entered(date) });
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-        return r.values.mid(1, 4);
+        const auto out = corvan::testing::OutputsOf<sf::fnSituazFinanz>(r);
+        return { out.IMPMAND.text(), out.IMPPAG.text(), out.IMPREV.text(), out.IMPRISC.text() };
     }
 };
 
@@ -103,14 +105,15 @@ TEST_F(FinancialSituationDb, TheTotalsAtADateCountWhatWasIssuedAndStillStandingA
     EXPECT_EQ(situation(S("02/03/2025")).first(), S("340,00"));
     // a year without orders
     EXPECT_EQ(situation(S("31/12/2023")), (QStringList{S("0,00"), S("0,00"), S("0,00"), S("0,00")}));
-    EXPECT_NE(call(S("pkUtilityFinanz"), S("fnSituazFinanz"), {QString(), S("?"), S("?"), S("?"), S("?")}).result, 1);
+    EXPECT_NE(declared<sf::fnSituazFinanz>({ .DTALAVORO = QDate() }).result, 1);
 }
 
 TEST_F(FinancialSituationDb, ThePrintByTitleAddsUpToTheTotals)
 {
-    const CallResult r = call(S("pkUtilityFinanz"), S("fnVwPrnSituazFinanz"), {S("31/03/2025"), kSes, S("?"), S("?")});
+    const CallResult r = declared<sf::fnVwPrnSituazFinanz>({ .DTALAVORO = QDate(2025, 3, 31) });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    const QString revenue = r.values.value(2), expenditure = r.values.value(3);
+    const auto out = corvan::testing::OutputsOf<sf::fnVwPrnSituazFinanz>(r);
+    const QString revenue = out.VISTAENTRATE.text(), expenditure = out.VISTASPESE.text();
     EXPECT_EQ(value(S("SELECT SUM(IMPREV) || '/' || SUM(IMPCASSA) FROM %1").arg(revenue)), S("44000/10000"));
     EXPECT_EQ(value(S("SELECT SUM(IMPMAND) || '/' || SUM(IMPCASSA) FROM %1").arg(expenditure)), S("44000/10000"));
     // every title of the side, also one without orders
@@ -121,7 +124,10 @@ TEST_F(FinancialSituationDb, ThePrintByTitleAddsUpToTheTotals)
 
 TEST_F(FinancialSituationDb, TheInitialBalanceOfAYearIsRecordedAndChanged)
 {
-    const auto save = [&](const char* amount) { return call(S("pkUtilityFinanz"), S("fnCFSaldiCassaInsUpd"), {S("2025"), S(amount), kSes}); };
+    const auto save = [&](const char* amount) {
+        return declared<sf::fnCFSaldiCassaInsUpd>(
+            { .ESER = 2025, .IMPORTO = sf::Amount::entered(S(amount)) });
+    };
     ASSERT_EQ(save("1000,50").result, 1);
     ASSERT_EQ(save("-20,00").result, 1);
     EXPECT_EQ(value(S("SELECT COUNT(*) || '/' || MAX(IMPORTO) FROM CFSALDICASSA WHERE ESER = 2025")), S("1/-2000"));

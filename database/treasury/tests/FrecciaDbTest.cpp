@@ -3,6 +3,7 @@
 // whole, the automatic booking by the invoices' collection orders and the booking by hand that it
 // leaves alone, the receipt of a flow, its deletion, and the views of the summary print by filter.
 
+#include "database/treasury/FrecciaCalls.h"
 #include "database/treasury/tests/FrecciaFixture.h"
 
 using namespace corvan;
@@ -25,11 +26,32 @@ protected:
             const CallResult r = call(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {lines.at(i), QString::number(i), S("F"), kSes});
             EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         }
-        const CallResult r = call(S("pkFreccia"), S("fnCIFrecciaImport"), {kSes, S("?")});
+        const CallResult r = declared<sf::fnCIFrecciaImport>({});
         exec(S("DELETE FROM CTTRACCIATI"));
         return r;
     }
-    CallResult freccia(const char* fn, QStringList args) { return call(S("pkFreccia"), S(fn), args); }
+    // a slip of flow 1 of 2025, booked by hand or not
+    CallResult bookByHand(int slip, const char* flag)
+    {
+        return declared<sf::fnCIDettFrecciaUpd>(
+            { .ESER = 2025, .NUMTRAC = 1, .NUMPROGR = slip, .FLCONTAB = sf::Flag::entered(S(flag)) });
+    }
+    CallResult receipt(int flow, const QString& id)
+    {
+        return declared<sf::fnCIFrecciaUpd>(
+            { .ESER = 2025, .NUMTRAC = flow, .IDRILEVREGOL = sf::Integer::entered(id) });
+    }
+    // the print's views for the texts as typed
+    CallResult views(const QString& year, const QString& from, const QString& to, const QString& fromDate,
+        const QString& toDate, const QString& filter)
+    {
+        return declared<sf::fnVwPrnFreccia>({ .ESER = sf::Integer::entered(year),
+            .NUMTRACDA = sf::Integer::entered(from),
+            .NUMTRACA = sf::Integer::entered(to),
+            .DTADA = sf::Date::entered(fromDate),
+            .DTAA = sf::Date::entered(toDate),
+            .FILTRO = filter });
+    }
     void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
 };
 
@@ -37,7 +59,8 @@ TEST_F(FrecciaDbTest, AFlowFileBecomesAFlowWhoseSlipsAreTiedToTheirInvoicesByThe
 {
     const CallResult r = import(Flow());
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    EXPECT_EQ(r.values.value(1), S("1")) << "the flow's number";
+    EXPECT_EQ(corvan::testing::OutputsOf<sf::fnCIFrecciaImport>(r).NUMTRAC.text(), S("1"))
+        << "the flow's number";
     EXPECT_EQ(value(S("SELECT ESER || ' ' || NUMTRAC || ' ' || NOMESUP || ' ' || DTACREAZSUP || ' ' || DTAVALACCR || ' ' || CAUSALE || ' ' || "
                       "IMPACCRED || ' ' || NRCONTOCRED || ' ' || NUMBOLLINC || ' ' || NUMTOTREC || ' ' || IMPTOT FROM CIFRECCIA")),
               S("2025 1 FRECCIA0320.TXT 2025-03-18 2025-03-20 CAUS1 15700 IT00X01234012340000001234 3 5 15700"));
@@ -158,7 +181,7 @@ TEST_F(FrecciaDbTest, EverySlipOfALargeFlowIsTiedOnlyToTheSaleInvoiceWithAPaymen
 TEST_F(FrecciaDbTest, ASlipIsBookedWhenItsInvoicesOrdersCoverItAndABookingByHandStaysAsItWasSet)
 {
     ASSERT_EQ(import(Flow()).result, 1);
-    const auto book = [&] { ASSERT_EQ(freccia("fnCIDettFrecciaContab", {S("2025"), kSes}).result, 1); };
+    const auto book = [&] { ASSERT_EQ(declared<sf::fnCIDettFrecciaContab>({ .ESER = 2025 }).result, 1); };
     book();
     EXPECT_EQ(slips(), (QStringList{S("1:S:7001"), S("2:N:7002"), S("3:N:-")})) << "7002 has no collection order, slip 3 no invoice";
 
@@ -173,15 +196,15 @@ TEST_F(FrecciaDbTest, ASlipIsBookedWhenItsInvoicesOrdersCoverItAndABookingByHand
     EXPECT_EQ(slips().value(0), S("1:N:7001"));
     exec(S("UPDATE CFFATFIN SET IMPFIN = 10000 WHERE IDFATFIN = 1"));
 
-    ASSERT_EQ(freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("2"), S("S"), kSes}).result, 1);
-    ASSERT_EQ(freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("1"), S("N"), kSes}).result, 1);
+    ASSERT_EQ(bookByHand(2, "S").result, 1);
+    ASSERT_EQ(bookByHand(1, "N").result, 1);
     book();
     EXPECT_EQ(slips(), (QStringList{S("1:N:7001"), S("2:S:7002"), S("3:N:-")})) << "the hand's choice stands over the automatic one";
 
-    const CallResult flag = freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("3"), S("X"), kSes});
+    const CallResult flag = bookByHand(3, "X");
     EXPECT_EQ(flag.result, 0);
     EXPECT_EQ(flag.errDiag, S("Indicare S (contabilizza) o N (annulla la contabilizzazione)."));
-    const CallResult missing = freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("9"), S("S"), kSes});
+    const CallResult missing = bookByHand(9, "S");
     EXPECT_EQ(missing.errDiag, S("Il bollettino non esiste più."));
 }
 
@@ -189,14 +212,15 @@ TEST_F(FrecciaDbTest, AFlowTakesAnExistingReceiptOrNoneAndIsDeletedWithItsSlips)
 {
     ASSERT_EQ(import(Flow()).result, 1);
     insert(S("CTRILEVREGOL021"), {{S("IDRILEVREGOL"), 61}, {S("ESER"), 2025}, {S("NUMQUIET"), 12}, {S("IMPORTO"), qint64(15700)}});
-    EXPECT_EQ(freccia("fnCIFrecciaUpd", {S("2025"), S("1"), S("62"), kSes}).errDiag, S("La quietanza scelta non esiste."));
-    ASSERT_EQ(freccia("fnCIFrecciaUpd", {S("2025"), S("1"), S("61"), kSes}).result, 1);
+    EXPECT_EQ(receipt(1, S("62")).errDiag, S("La quietanza scelta non esiste."));
+    ASSERT_EQ(receipt(1, S("61")).result, 1);
     EXPECT_EQ(value(S("SELECT NUMQUIET || ' ' || IMPORTO FROM VWFRMCIFRECCIA WHERE NUMTRAC = 1")), S("12 15700"));
-    ASSERT_EQ(freccia("fnCIFrecciaUpd", {S("2025"), S("1"), QString(), kSes}).result, 1);
+    ASSERT_EQ(receipt(1, QString()).result, 1);
     EXPECT_EQ(value(S("SELECT IDRILEVREGOL FROM CIFRECCIA")), S("<null>"));
 
-    EXPECT_EQ(freccia("fnCIFrecciaDel", {S("2025"), S("2"), kSes}).errDiag, S("Il tracciato non esiste più."));
-    ASSERT_EQ(freccia("fnCIFrecciaDel", {S("2025"), S("1"), kSes}).result, 1);
+    EXPECT_EQ(declared<sf::fnCIFrecciaDel>({ .ESER = 2025, .NUMTRAC = 2 }).errDiag,
+        S("Il tracciato non esiste più."));
+    ASSERT_EQ(declared<sf::fnCIFrecciaDel>({ .ESER = 2025, .NUMTRAC = 1 }).result, 1);
     EXPECT_EQ(value(S("SELECT (SELECT COUNT(*) FROM CIFRECCIA) + (SELECT COUNT(*) FROM CIDETTFRECCIA)")), S("0"));
 }
 
@@ -204,7 +228,7 @@ TEST_F(FrecciaDbTest, TheSummaryViewsHoldTheSlipsOfTheFilterWithWhatTheirInvoice
 {
     ASSERT_EQ(import(Flow()).result, 1);
     ASSERT_EQ(import(Flow("FRECCIA0321.TXT")).result, 1);
-    ASSERT_EQ(freccia("fnCIDettFrecciaContab", {S("2025"), kSes}).result, 1);
+    ASSERT_EQ(declared<sf::fnCIDettFrecciaContab>({ .ESER = 2025 }).result, 1);
     // the slip of 7002 in flow 2 is paid for less than its invoice
     exec(S("UPDATE CIDETTFRECCIA SET IMPBOLLET = 4000 WHERE NUMTRAC = 2 AND NUMPROGR = 2"));
     struct Case {
@@ -212,19 +236,26 @@ TEST_F(FrecciaDbTest, TheSummaryViewsHoldTheSlipsOfTheFilterWithWhatTheirInvoice
         QStringList args;
         const char* rows; // "flow/slip" in the print's order
     } cases[] = {
-        {"T: every slip", {S("2025"), QString(), QString(), QString(), QString(), S("T"), kSes, S("?"), S("?")}, "1/1 1/2 1/3 2/1 2/2 2/3"},
-        {"C: the booked", {S("2025"), QString(), QString(), QString(), QString(), S("C"), kSes, S("?"), S("?")}, "1/1 2/1"},
-        {"N: not booked", {S("2025"), QString(), QString(), QString(), QString(), S("N"), kSes, S("?"), S("?")}, "1/2 1/3 2/2 2/3"},
-        {"I: no invoice or another amount", {S("2025"), QString(), QString(), QString(), QString(), S("I"), kSes, S("?"), S("?")}, "1/3 2/2 2/3"},
-        {"a range of flows", {S("2025"), S("2"), S("2"), QString(), QString(), S("T"), kSes, S("?"), S("?")}, "2/1 2/2 2/3"},
-        {"value dates after the flows'", {S("2025"), QString(), QString(), S("21/03/2025"), QString(), S("T"), kSes, S("?"), S("?")}, ""},
-        {"empty filter is every slip", {S("2025"), QString(), S("1"), QString(), S("20/03/2025"), QString(), kSes, S("?"), S("?")}, "1/1 1/2 1/3"},
+        { "T: every slip", { S("2025"), QString(), QString(), QString(), QString(), S("T") },
+            "1/1 1/2 1/3 2/1 2/2 2/3" },
+        { "C: the booked", { S("2025"), QString(), QString(), QString(), QString(), S("C") }, "1/1 2/1" },
+        { "N: not booked", { S("2025"), QString(), QString(), QString(), QString(), S("N") },
+            "1/2 1/3 2/2 2/3" },
+        { "I: no invoice or another amount",
+            { S("2025"), QString(), QString(), QString(), QString(), S("I") }, "1/3 2/2 2/3" },
+        { "a range of flows", { S("2025"), S("2"), S("2"), QString(), QString(), S("T") }, "2/1 2/2 2/3" },
+        { "value dates after the flows'",
+            { S("2025"), QString(), QString(), S("21/03/2025"), QString(), S("T") }, "" },
+        { "empty filter is every slip",
+            { S("2025"), QString(), S("1"), QString(), S("20/03/2025"), QString() }, "1/1 1/2 1/3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CallResult r = freccia("fnVwPrnFreccia", c.args);
+        const CallResult r
+            = views(c.args.at(0), c.args.at(1), c.args.at(2), c.args.at(3), c.args.at(4), c.args.at(5));
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-        const QString detail = r.values.value(7), totals = r.values.value(8);
+        const auto out = corvan::testing::OutputsOf<sf::fnVwPrnFreccia>(r);
+        const QString detail = out.VWDETT.text(), totals = out.VWTOT.text();
         EXPECT_TRUE(detail.startsWith(S("VWPRNFRECCIA_")));
         QStringList rows;
         QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT NUMTRAC, NUMPROGR FROM %1 ORDER BY NUMTRAC, NUMPROGR").arg(detail));
@@ -239,9 +270,9 @@ TEST_F(FrecciaDbTest, TheSummaryViewsHoldTheSlipsOfTheFilterWithWhatTheirInvoice
             EXPECT_EQ(sums, (QStringList{S("1/7001 10000 10000"), S("1/7002 5000 0"), S("2/7001 10000 10000"), S("2/7002 5000 0")}));
         }
     }
-    const CallResult bad = freccia("fnVwPrnFreccia", {S("2025"), QString(), QString(), QString(), QString(), S("X"), kSes, S("?"), S("?")});
+    const CallResult bad = views(S("2025"), QString(), QString(), QString(), QString(), S("X"));
     EXPECT_EQ(bad.errDiag, S("Filtro di contabilizzazione non valido: X (T, C, N o I)."));
-    const CallResult noYear = freccia("fnVwPrnFreccia", {QString(), QString(), QString(), QString(), QString(), S("T"), kSes, S("?"), S("?")});
+    const CallResult noYear = views(QString(), QString(), QString(), QString(), QString(), S("T"));
     EXPECT_EQ(noYear.errDiag, S("Esercizio obbligatorio."));
 }
 

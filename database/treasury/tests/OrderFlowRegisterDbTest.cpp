@@ -10,6 +10,7 @@
 
 #include "database/treasury/OrderFlow.h"
 #include "database/treasury/OrderFlowRegister.h"
+#include "database/treasury/OrderFlowRegisterCalls.h"
 #include "database/treasury/tests/CashDbFixture.h"
 
 using namespace corvan;
@@ -64,8 +65,26 @@ protected:
         const QString k = QString::number(id);
         return QLatin1String(s().letter) == QLatin1String("M") ? QStringList{k, QString()} : QStringList{QString(), k};
     }
-    CallResult flowCall(const char* fn, QStringList args, qint64 session = 0) { return call(S("pkManRevInform"), S(fn), args, session); }
-    CallResult certify(qint64 id, const QString& date) { return flowCall("fnCertifTesor", keys(id) << date << kSes); }
+    // A call of a flow's function with the two keys given as texts.
+    template <class Fn> CallResult flowCall(const QStringList& keys, typename Fn::In in)
+    {
+        in.IDMANINFORM = sf::Integer::entered(keys.at(0));
+        in.IDREVINFORM = sf::Integer::entered(keys.at(1));
+        return declared<Fn>(in);
+    }
+    CallResult certify(const QStringList& keys, const QString& date)
+    {
+        return flowCall<sf::fnCertifTesor>(keys, { .DTATESOR = sf::Date::entered(date) });
+    }
+    CallResult certify(qint64 id, const QString& date) { return certify(keys(id), date); }
+    CallResult lastOf(const QString& year, const char* kind)
+    {
+        return declared<sf::fnContrDelLast>({ .ESER = sf::Integer::entered(year), .INDTRAC = S(kind) });
+    }
+    CallResult deleteLast(qint64 id)
+    {
+        return declared<sf::fnOrdInfDelLast>({ .INDTRAC = S(s().letter), .IDINFORM = id });
+    }
     QString certified(qint64 id) { return value(S("SELECT DTATESOR FROM %1 WHERE %2 = ?").arg(S(s().flows), S(s().flowKey)), {id}); }
     // "id: orders/details" of what is left of the flows
     QString rowsOf(qint64 id)
@@ -94,19 +113,21 @@ TEST_P(OrderFlowRegisterDbTest, ACertificationThatCannotBeIsRefusedAndChangesNot
     ASSERT_EQ(certify(71, S("20/03/2025")).result, 1);
     const struct {
         const char* name;
-        QStringList args;
+        QStringList keys;
+        QString date;
         const char* diagnostic; // a part of it
     } cases[] = {
-        {"certified again", keys(71) << S("21/03/2025") << kSes, "è stato certificato dalla tesoreria il 20/03/2025"},
-        {"a cancellation of a flow not certified", keys(72) << QString() << kSes, "non è certificato"},
-        {"a date after today", keys(72) << Tomorrow() << kSes, "successiva alla data odierna"},
-        {"a date before the generation", keys(72) << S("15/03/2025") << kSes, "precedere la data di generazione del tracciato (16/03/2025)"},
-        {"both keys", QStringList{S("72"), S("72"), S("16/03/2025"), kSes}, "oppure"},
-        {"no key", QStringList{QString(), QString(), S("16/03/2025"), kSes}, "oppure"},
-        {"a flow that is gone", keys(99) << S("16/03/2025") << kSes, "non esiste più"},
+        { "certified again", keys(71), S("21/03/2025"), "è stato certificato dalla tesoreria il 20/03/2025" },
+        { "a cancellation of a flow not certified", keys(72), QString(), "non è certificato" },
+        { "a date after today", keys(72), Tomorrow(), "successiva alla data odierna" },
+        { "a date before the generation", keys(72), S("15/03/2025"),
+            "precedere la data di generazione del tracciato (16/03/2025)" },
+        { "both keys", QStringList { S("72"), S("72") }, S("16/03/2025"), "oppure" },
+        { "no key", QStringList { QString(), QString() }, S("16/03/2025"), "oppure" },
+        { "a flow that is gone", keys(99), S("16/03/2025"), "non esiste più" },
     };
     for (const auto& c : cases) {
-        const CallResult r = flowCall("fnCertifTesor", c.args);
+        const CallResult r = certify(c.keys, c.date);
         EXPECT_EQ(r.result, 0) << c.name;
         EXPECT_TRUE(r.errDiag.contains(S(c.diagnostic))) << c.name << ": " << r.errDiag.toStdString();
     }
@@ -125,61 +146,66 @@ TEST_P(OrderFlowRegisterDbTest, AFlowBeingGeneratedIsNotTheRegistersToCertify)
 
 TEST_P(OrderFlowRegisterDbTest, TheLastFlowOfTheYearIsNamedWithItsFileAndDeletedWithItsOrders)
 {
-    CallResult named = flowCall("fnContrDelLast", {S("2025"), S(s().letter), kSes, S("?"), S("?")});
+    CallResult named = lastOf(S("2025"), s().letter);
     ASSERT_EQ(named.result, 1) << named.errDiag.toStdString();
-    EXPECT_EQ(named.values.at(3), S("72"));
-    EXPECT_EQ(named.values.at(4), S("/flussi/Flusso2.txt"));
+    EXPECT_EQ(corvan::testing::OutputsOf<sf::fnContrDelLast>(named).IDINFORM.text(), S("72"));
+    EXPECT_EQ(corvan::testing::OutputsOf<sf::fnContrDelLast>(named).DESFILE.text(), S("/flussi/Flusso2.txt"));
 
     // an earlier flow is never deleted
-    CallResult refused = flowCall("fnOrdInfDelLast", {S(s().letter), S("71"), kSes});
+    CallResult refused = deleteLast(71);
     EXPECT_EQ(refused.result, 0);
     EXPECT_TRUE(refused.errDiag.contains(S("non è più l'ultimo"))) << refused.errDiag.toStdString();
     EXPECT_EQ(rowsOf(71), S("1 2/2"));
 
-    ASSERT_EQ(flowCall("fnOrdInfDelLast", {S(s().letter), S("72"), kSes}).result, 1);
+    ASSERT_EQ(deleteLast(72).result, 1);
     EXPECT_EQ(rowsOf(72), S("0 0/0"));
     EXPECT_EQ(rowsOf(71), S("1 2/2"));
     EXPECT_EQ(rowsOf(81), S("1 1/1"));
     // the one before becomes the last; the other year keeps its own
-    named = flowCall("fnContrDelLast", {S("2025"), S(s().letter), kSes, S("?"), S("?")});
-    EXPECT_EQ(named.values.at(3), S("71"));
-    EXPECT_EQ(flowCall("fnContrDelLast", {S("2024"), S(s().letter), kSes, S("?"), S("?")}).values.at(3), S("81"));
+    named = lastOf(S("2025"), s().letter);
+    EXPECT_EQ(corvan::testing::OutputsOf<sf::fnContrDelLast>(named).IDINFORM.text(), S("71"));
+    EXPECT_EQ(corvan::testing::OutputsOf<sf::fnContrDelLast>(lastOf(S("2024"), s().letter)).IDINFORM.text(),
+        S("81"));
 }
 
 TEST_P(OrderFlowRegisterDbTest, TheLastFlowIsNotDeletedWhenCertifiedBeingGeneratedOrMissing)
 {
     ASSERT_EQ(certify(72, S("16/03/2025")).result, 1);
     const auto check = [&](const char* year, const char* part) {
-        const CallResult r = flowCall("fnContrDelLast", {S(year), S(s().letter), kSes, S("?"), S("?")});
+        const CallResult r = lastOf(S(year), s().letter);
         EXPECT_EQ(r.result, 0) << year;
         EXPECT_TRUE(r.errDiag.contains(S(part))) << r.errDiag.toStdString();
     };
     check("2025", "annullare prima la certificazione");
-    EXPECT_EQ(flowCall("fnOrdInfDelLast", {S(s().letter), S("72"), kSes}).result, 0);
+    EXPECT_EQ(deleteLast(72).result, 0);
     EXPECT_EQ(rowsOf(72), S("1 1/1"));
     check("2023", "Non ci sono tracciati da cancellare per l'esercizio 2023");
     // another session is writing the year's next flow
     ASSERT_EQ(certify(72, QString()).result, 1);
     flow(74, 2025, 3, "2025-03-18", {512}, body->openSession());
     check("2025", "è in corso di generazione");
-    EXPECT_EQ(flowCall("fnOrdInfDelLast", {S(s().letter), S("72"), kSes}).result, 0);
+    EXPECT_EQ(deleteLast(72).result, 0);
     EXPECT_EQ(rowsOf(72), S("1 1/1"));
     // the kind is checked
-    EXPECT_EQ(flowCall("fnContrDelLast", {S("2025"), S("X"), kSes, S("?"), S("?")}).result, 0);
+    EXPECT_EQ(lastOf(S("2025"), "X").result, 0);
 }
 
 TEST_P(OrderFlowRegisterDbTest, ACertifiedFlowIsNeitherRegeneratedNorGivenAnotherFile)
 {
     ASSERT_EQ(certify(71, S("20/03/2025")).result, 1);
-    for (const char* fn : {"fnRigeneraOrdInf", "fnRigeneraOrdInfFile"}) {
-        const CallResult r = flowCall(fn, keys(71) << S("/flussi/Nuovo.txt") << kSes);
+    const sf::fnRigeneraOrdInf::In file { .DESFILE = S("/flussi/Nuovo.txt") };
+    const std::pair<const char*, CallResult> calls[] = {
+        { "fnRigeneraOrdInf", flowCall<sf::fnRigeneraOrdInf>(keys(71), file) },
+        { "fnRigeneraOrdInfFile", flowCall<sf::fnRigeneraOrdInfFile>(keys(71), file) },
+    };
+    for (const auto& [fn, r] : calls) {
         EXPECT_EQ(r.result, 0) << fn;
         EXPECT_TRUE(r.errDiag.contains(S("certificato"))) << fn << ": " << r.errDiag.toStdString();
     }
     EXPECT_EQ(value(S("SELECT DESFILE FROM %1 WHERE %2 = 71").arg(S(s().flows), S(s().flowKey))), S("/flussi/Flusso1.txt"));
     // a file name is needed
-    EXPECT_EQ(flowCall("fnRigeneraOrdInfFile", keys(72) << QString() << kSes).result, 0);
-    ASSERT_EQ(flowCall("fnRigeneraOrdInfFile", keys(72) << S("/flussi/Nuovo.txt") << kSes).result, 1);
+    EXPECT_EQ(flowCall<sf::fnRigeneraOrdInfFile>(keys(72), { .DESFILE = QString() }).result, 0);
+    ASSERT_EQ(flowCall<sf::fnRigeneraOrdInfFile>(keys(72), file).result, 1);
     EXPECT_EQ(value(S("SELECT DESFILE FROM %1 WHERE %2 = 72").arg(S(s().flows), S(s().flowKey))), S("/flussi/Nuovo.txt"));
 }
 

@@ -4,6 +4,7 @@
 // and the revenue's generation, the import from a personnel schema and the link's options.
 
 #include "database/economic/journal/tests/MovementEntriesCheck.h"
+#include "database/treasury/PayrollLinkCalls.h"
 #include "database/treasury/tests/PayrollFixture.h"
 
 #include <QSqlRecord>
@@ -552,13 +553,13 @@ TEST_F(PayrollDbTest, KindEReadsThePayTableOfThePersonnelSchemaNamedByTheOptions
 TEST_F(PayrollDbTest, TheLinkRecordsServiceAndSchemaUserForTheConfiguredProductOnly)
 {
     option("APPLPERSONALE", QString());
-    CallResult r = call(S("pkUtilityCont"), S("fnAggCFOpzioniDromal"), {S("PERS"), S("paghe"), kSes});
+    CallResult r = declared<sf::fnAggCFOpzioniDromal>({ .SERVIZIO = S("PERS"), .UTENTE = S("paghe") });
     EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(r.errDiag.contains(S("APPLPERSONALE"))) << r.errDiag.toStdString();
     option("APPLPERSONALE", S("A"));
-    r = call(S("pkUtilityCont"), S("fnAggCFOpzioniDromal"), {S("PERS"), S("paghe-1"), kSes});
+    r = declared<sf::fnAggCFOpzioniDromal>({ .SERVIZIO = S("PERS"), .UTENTE = S("paghe-1") });
     EXPECT_EQ(r.result, 0) << "the user names a schema";
-    r = call(S("pkUtilityCont"), S("fnAggCFOpzioniDromal"), {S(" PERS "), S(" paghe "), kSes});
+    r = declared<sf::fnAggCFOpzioniDromal>({ .SERVIZIO = S(" PERS "), .UTENTE = S(" paghe ") });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SERVIZIOAMBREL'")), S("PERS"));
     EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SCHEMAAMBREL'")), S("paghe"));

@@ -2,6 +2,7 @@
 // CashDbFixture.h: a file's lines staged one by one, booked under the lock of CTTRACRITORNO when they
 // match their detail exactly and kept with their reason when not, the lock and the closing.
 
+#include "database/treasury/ReturnFileCalls.h"
 #include "database/treasury/ReturnFiles.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/tests/CashDbFixture.h"
@@ -56,7 +57,7 @@ protected:
         const CallResult locked = lockTable(session);
         if (locked.result != 1)
             return locked;
-        return ret("fnContabPagInc", {kSes}, session);
+        return declared<sf::fnContabPagInc>({}, session);
     }
     // "progressive flag reason" of the session's results, by progressive.
     QStringList results(qint64 session = 0)
@@ -185,7 +186,7 @@ TEST_P(ReturnFilesDb, AnOrderSentInARecordedFlowIsBookedWithoutAPaperList)
         ASSERT_EQ(got.size(), 1);
         EXPECT_TRUE(got.at(0).startsWith(*c.reason ? S("1 N") : S("1 S"))) << got.at(0).toStdString();
         EXPECT_TRUE(got.at(0).contains(S(c.reason))) << got.at(0).toStdString();
-        ASSERT_EQ(ret("fnChiusuraForm", {kSes}).result, 1);
+        ASSERT_EQ(declared<sf::fnChiusuraForm>({}).result, 1);
     }
     EXPECT_TRUE(recorded().contains(S("13/1 4000 2025-03-15"))) << recorded().join(S(", ")).toStdString();
 }
@@ -224,7 +225,7 @@ TEST_P(ReturnFilesDb, BookingNeedsTheTableLockThatOnlyOneSessionHolds)
 {
     stage({rec(2025, 10, 1, "20250315", 10000)});
     // without the lock nothing is booked
-    const CallResult unlocked = ret("fnContabPagInc", {kSes});
+    const CallResult unlocked = declared<sf::fnContabPagInc>({});
     EXPECT_EQ(unlocked.result, 0);
     EXPECT_TRUE(unlocked.errDiag.contains(S("CTTRACRITORNO"))) << unlocked.errDiag.toStdString();
     // a second session is refused while the first holds it, the holder named
@@ -232,10 +233,10 @@ TEST_P(ReturnFilesDb, BookingNeedsTheTableLockThatOnlyOneSessionHolds)
     const CallResult held = book();
     EXPECT_EQ(held.result, 0);
     EXPECT_TRUE(held.errDiag.contains(S("ROSSI"))) << held.errDiag.toStdString();
-    EXPECT_EQ(ret("fnContabPagInc", {kSes}).result, 0) << "another session's lock is no lock of this one";
+    EXPECT_EQ(declared<sf::fnContabPagInc>({}).result, 0) << "another session's lock is no lock of this one";
     EXPECT_EQ(recorded(), QStringList{S("11/1 5000 2025-03-12")});
     // the holder's closing gives the lock back and leaves the others' lines alone
-    EXPECT_EQ(ret("fnChiusuraForm", {kSes}, rossi).result, 1);
+    EXPECT_EQ(declared<sf::fnChiusuraForm>({}, rossi).result, 1);
     EXPECT_EQ(staged("X"), S("1"));
     ASSERT_EQ(book().result, 1);
     EXPECT_EQ(results(), QStringList{S("1 S")});
@@ -263,7 +264,7 @@ TEST_P(ReturnFilesDb, StagingClosingAndBookingAgainKeepToTheSession)
     EXPECT_TRUE(again.at(0).startsWith(S("1 N Il dettaglio 1"))) << again.at(0).toStdString();
     EXPECT_EQ(recorded(), (QStringList{S("10/1 10000 2025-03-15"), S("11/1 5000 2025-03-12")}));
     // the other session's file is its own: its booking leaves these results
-    ASSERT_EQ(ret("fnChiusuraForm", {kSes}).result, 1);
+    ASSERT_EQ(declared<sf::fnChiusuraForm>({}).result, 1);
     ASSERT_EQ(book(rossi).result, 1);
     EXPECT_EQ(results(rossi), QStringList{S("1 S")});
     EXPECT_EQ(results().size(), 2);

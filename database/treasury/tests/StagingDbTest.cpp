@@ -2,13 +2,15 @@
 // their blanks, a line that would lose characters is refused before anything is staged, and the two
 // clearing functions remove only what they name; a whole file staged in one call, or nothing of it.
 
-#include "values/PackedLines.h"
 #include "database/engine/Call.h"
 #include "database/engine/CallProgress.h"
 #include "database/engine/Function.h"
 #include "database/treasury/Staging.h"
+#include "database/treasury/StagingCalls.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DeclaredCalls.h"
+#include "values/PackedLines.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -39,9 +41,9 @@ protected:
             out << l.whole();
         return out;
     }
-    CallResult call(const char* function, const QStringList& args)
+    template <class Fn> CallResult call(const typename Fn::In& in, qint64 session)
     {
-        return ExecuteCall(body->connection(), body->bodyUser(), S("pkTracTesor"), S(function), args);
+        return corvan::testing::CallDeclared<Fn>(body->connection(), body->bodyUser(), in, session);
     }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;
@@ -138,26 +140,25 @@ TEST_F(StagingDbTest, AnImportedLineKeepsItsNumberAndAllItsCharacters)
 TEST_F(StagingDbTest, TheClearingFunctionsRemoveOnlyTheSessionsLinesTheyName)
 {
     const qint64 mine = body->sessionCode();
-    const QString me = body->sessionText();
     const auto fill = [&] {
         for (const qint64 s : { mine, other })
             for (const char* kind : { "V", "I", "XV" })
                 stage(S(kind), s, { { 1, 0, 0, S(kind) } });
     };
     fill();
-    const CallResult one = call("fnCTTracciatiDelTipo", { S("I"), me });
+    const CallResult one = call<sf::fnCTTracciatiDelTipo>({ .INDTRAC = S("I") }, mine);
     ASSERT_EQ(one.result, 1) << one.errDiag.toStdString();
     EXPECT_EQ(texts(QString(), mine), (QStringList { S("V"), S("XV") }));
     EXPECT_EQ(texts(QString(), other).size(), 3);
 
-    const CallResult all = call("fnCTTracciatiDel", { me });
+    const CallResult all = call<sf::fnCTTracciatiDel>({}, mine);
     ASSERT_EQ(all.result, 1) << all.errDiag.toStdString();
     EXPECT_TRUE(texts(QString(), mine).isEmpty());
     EXPECT_EQ(texts(QString(), other).size(), 3);
 
     // a kind is required, and a session that is not open clears nothing
-    EXPECT_EQ(call("fnCTTracciatiDelTipo", { QString(), me }).result, 0);
-    EXPECT_EQ(call("fnCTTracciatiDel", { S("999999") }).result, 0);
+    EXPECT_EQ(call<sf::fnCTTracciatiDelTipo>({ .INDTRAC = QString() }, mine).result, 0);
+    EXPECT_EQ(call<sf::fnCTTracciatiDel>({}, 999999).result, 0);
     EXPECT_EQ(texts(QString(), other).size(), 3);
 }
 

@@ -2,6 +2,7 @@
 // the body's payment types, the treasury accounts with one default account per side, and the
 // transcoding table that the server fills.
 
+#include "database/treasury/TranscodingCalls.h"
 #include "database/treasury/TreasuryTables.h"
 #include "database/treasury/tests/CashDbFixture.h"
 
@@ -270,7 +271,7 @@ TEST_F(TreasuryAccountsDb, NumbersAreCheckedAndAnAccountOfTheOrdersStays)
 
 class TranscodingDb : public TreasuryTablesDb {
 protected:
-    int updateAll() { return call(S("pkWorkFlow"), S("fnCFTrascDatiUpdAll"), {}).result; }
+    int updateAll() { return declared<sf::fnCFTrascDatiUpdAll>({}).result; }
     // "TYPE code=external description" of every row of a type, as the form's view gives them
     QStringList rows(const char* type)
     {

@@ -3,6 +3,7 @@
 // removed and carried into the next year.
 
 #include "database/expenditure/tests/MovementChainFixture.h"
+#include "database/withholding/WithholdingTypeCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -11,7 +12,6 @@ using namespace corvan::db::testing;
 namespace {
 
 const QString kVat = QStringLiteral("pkIvaTabBase");
-const QString kRit = QStringLiteral("pkRitenute");
 
 // Code "1040" in form 770S, type 61 on it; chapters of 2026 (revenue 9301, expenditure 9302 with
 // cost centre "C1") and the same chapters in 2027 (9311, 9312, no cost centre), expenditure 9303 of
@@ -39,20 +39,34 @@ protected:
         v << kSes;
         return call(kVat, S(fn), v, session);
     }
-    CallResult code(QStringList v, const char* fn = "fnCFCodTribIns", qint64 session = 0)
+    // a tax code as typed: code, description, form 770S flag
+    CallResult code(const QStringList& v, qint64 session = 0)
     {
-        v << kSes;
-        return call(kVat, S(fn), v, session);
+        return declared<sf::fnCFCodTribIns>(
+            { .CODTRIB = v.at(0), .DESTRIB = v.at(1), .FL770S = sf::Flag::entered(v.at(2)) }, session);
     }
     CallResult lockType(int id, qint64 session = 0)
     {
         return call(kVat, S("fnCFTipiRitenuteRlkDph"), {QString::number(id), kSes, stamp(S("CFTIPIRITENUTE"), S("IDTIPORIT"), id), S("?")},
                     session);
     }
-    CallResult link(QStringList v, qint64 session = 0)
+    // the chapters of a type in a year as typed: type, year, revenue and expenditure chapter, subject,
+    // centres
+    CallResult link(const QStringList& v, qint64 session = 0)
     {
-        v << kSes;
-        return call(kRit, S("fnCFTipiRitCapPEG"), v, session);
+        return declared<sf::fnCFTipiRitCapPEG>({ .IDTIPORIT = sf::Integer::entered(v.at(0)),
+                                                   .ESER = sf::Integer::entered(v.at(1)),
+                                                   .IDCAPENTRATA = sf::Integer::entered(v.at(2)),
+                                                   .IDCAPSPESA = sf::Integer::entered(v.at(3)),
+                                                   .IDCREDDEBS = v.at(4),
+                                                   .CODCDCENTRATA = v.at(5),
+                                                   .CODCDCSPESA = v.at(6) },
+            session);
+    }
+    CallResult lockCode(const char* code)
+    {
+        return declared<sf::fnCFCodTribRLkDph>({ .CODTRIB = S(code),
+            .TMSLOCK = value(S("SELECT TMSLOCK FROM CFCODTRIB WHERE CODTRIB = ?"), { S(code) }) });
     }
     QString links()
     {
@@ -141,14 +155,12 @@ TEST_F(WithholdingTypesDb, TaxCodesAreFourDigitsAndStayWhileATypeUsesThem)
             EXPECT_TRUE(r.errDiag.contains(S(c.refusal))) << r.errDiag.toStdString();
     }
     EXPECT_EQ(value(S("SELECT FL770S FROM CFCODTRIB WHERE CODTRIB = '1712'")), S("N"));
-    const QString st = value(S("SELECT TMSLOCK FROM CFCODTRIB WHERE CODTRIB = '9040'"));
-    ASSERT_EQ(call(kVat, S("fnCFCodTribRlkDph"), {S("9040"), kSes, st, S("?")}).result, 1);
-    const CallResult used = call(kVat, S("fnCFCodTribDel"), {S("9040"), kSes});
+    ASSERT_EQ(lockCode("9040").result, 1);
+    const CallResult used = declared<sf::fnCFCodTribDel>({ .CODTRIB = S("9040") });
     EXPECT_EQ(used.result, 0);
     EXPECT_TRUE(used.errDiag.contains(S("tipi di ritenuta"))) << used.errDiag.toStdString();
-    const QString st2 = value(S("SELECT TMSLOCK FROM CFCODTRIB WHERE CODTRIB = '1712'"));
-    ASSERT_EQ(call(kVat, S("fnCFCodTribRlkDph"), {S("1712"), kSes, st2, S("?")}).result, 1);
-    EXPECT_EQ(call(kVat, S("fnCFCodTribDel"), {S("1712"), kSes}).result, 1);
+    ASSERT_EQ(lockCode("1712").result, 1);
+    EXPECT_EQ(declared<sf::fnCFCodTribDel>({ .CODTRIB = S("1712") }).result, 1);
 }
 
 TEST_F(WithholdingTypesDb, AYearlyLinkIsWrittenReplacedAndRemoved)
@@ -197,13 +209,13 @@ TEST_F(WithholdingTypesDb, DuplicationCarriesTheLinksIntoTheNextYearWherePossibl
     ASSERT_EQ(link({"62", "2026", "", "9303", "", "", ""}).result, 1); // no such chapter in 2027
     ASSERT_EQ(link({"63", "2026", "", "9302", other, "", ""}).result, 1);
     ASSERT_EQ(link({"63", "2027", "", "9312", subject, "", ""}).result, 1); // already linked: kept
-    const CallResult r = call(kRit, S("CFTipiRitCapPEGDuplicaIns"), {S("2026"), kSes, S("?")});
+    const CallResult r = declared<sf::CFTipiRitCapPEGDuplicaIns>({ .ESER = 2026 });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    EXPECT_EQ(r.values.value(2), S("1"));
+    EXPECT_EQ(corvan::testing::OutputsOf<sf::CFTipiRitCapPEGDuplicaIns>(r).NUMDUPLICATI.text(), S("1"));
     // the cost centre is not linked to the new chapter and stays behind
     EXPECT_EQ(links(), S("61/2026 9301 9302 %1 C1; 61/2027 9311 9312 %1 -; 62/2026 - 9303 - -; 63/2026 - 9302 %2 -; 63/2027 - 9312 %1 -")
                            .arg(subject, other));
-    EXPECT_EQ(call(kRit, S("CFTipiRitCapPEGDuplicaIns"), {S("26"), kSes, S("?")}).result, 0);
+    EXPECT_EQ(declared<sf::CFTipiRitCapPEGDuplicaIns>({ .ESER = 26 }).result, 0);
 }
 
 } // namespace
