@@ -241,8 +241,9 @@ void RegisterCreditorsPaymentForms() {
     });
 }
 
-void InstallRegisterPages(creditors::TFormDebCred* form, const QString& user, const QString& rights) {
-    if (form) new RegisterPages(form, user, rights);
+QObject* InstallRegisterPages(creditors::TFormDebCred* form, const QString& user, const QString& rights)
+{
+    return form ? new RegisterPages(form, user, rights) : nullptr;
 }
 
 } // namespace corvan

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace corvan {
 class TCVOraSession;
 class TCVStoredProc;
@@ -18,7 +20,8 @@ void RegisterCreditorsPaymentForms();
 
 // Puts the pages "Dati Pagamenti" and "Situazione Contabile" into the register form: they follow the
 // subject shown, and while "Dati Pagamenti" is the page in front the register's Inserimento,
-// Modifica, Cancella, Abbandona and Conferma act on the payment methods.
-void InstallRegisterPages(creditors::TFormDebCred* form, const QString& user, const QString& rights);
+// Modifica, Cancella, Abbandona and Conferma act on the payment methods. The form deletes what this
+// returns first in its destructor: the pages watch its buttons, which outlive the form's own part.
+QObject* InstallRegisterPages(creditors::TFormDebCred* form, const QString& user, const QString& rights);
 
 } // namespace corvan

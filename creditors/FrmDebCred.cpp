@@ -153,7 +153,7 @@ TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QS
     PgcRecord->setCurrentIndex(0);
     SetMainMode(ModeViste);
     // [payments pages] "Dati Pagamenti" and "Situazione Contabile" come from the payment forms.
-    InstallRegisterPages(this, user, rights);
+    m_pages = InstallRegisterPages(this, user, rights);
     forms::ApplySessionLanguage(this);
     // wide enough for every command where the screen allows it
     int commands = FrameLang->sizeHint().width() + 40;
@@ -167,6 +167,8 @@ TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QS
 
 TFormDebCred::~TFormDebCred()
 {
+    // the pages filter the buttons' events, which the dialog's hiding sends after this body
+    delete m_pages;
     if (!m_closing) {
         releaseLock();
         closeData();

@@ -205,6 +205,8 @@ private:
     TDMServizi* m_dm = nullptr;
     QWidget* m_paymentsSlot = nullptr;
     QWidget* m_historySlot = nullptr;
+    QObject* m_pages = nullptr;
+
 protected:
     // Sets the captions again in the language now loaded (also on a language change).
     virtual void retranslateUi();

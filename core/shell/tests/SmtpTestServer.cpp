@@ -47,10 +47,10 @@ void SmtpTestServer::incomingConnection(qintptr descriptor)
             onLine(c, line);
         }
     });
-    connect(c->socket, &QSslSocket::disconnected, this, [c] {
-        c->socket->deleteLater();
-        delete c;
-    });
+    // the client's state goes with its socket, which the server deletes with itself when a client is
+    // still connected at the end of a test
+    connect(c->socket, &QObject::destroyed, [c] { delete c; });
+    connect(c->socket, &QSslSocket::disconnected, this, [c] { c->socket->deleteLater(); });
     if (m_options.silent)
         return;
     if (m_options.implicitTls) {

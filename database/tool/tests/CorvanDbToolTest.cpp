@@ -570,8 +570,11 @@ TEST_F(CorvanDbToolTest, AMissingCommonPartIsMadeAgainAroundTheBodyKeepingItsWor
         QStringLiteral("28/02/2026"), QString(), QString(), QString(), QStringLiteral("?") });
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     if (corvan::testing::IsPostgresRun()) {
-        QSqlDatabase db = inDatabase(QStringLiteral("tooltest_common"));
-        SqlRunner(db).exec(QStringLiteral("DELETE FROM tirm.CFCONNESSIONI"));
+        {
+            QSqlDatabase db = inDatabase(QStringLiteral("tooltest_common"));
+            SqlRunner(db).exec(QStringLiteral("DELETE FROM tirm.CFCONNESSIONI"));
+        }
+        CloseConnection(QStringLiteral("tooltest_common"));
     } else {
         for (const char* suffix : { "", "-wal", "-shm" })
             QFile::remove(QDir(dir.path()).filePath(QStringLiteral("tirm.sqlite") + QLatin1String(suffix)));
