@@ -216,7 +216,15 @@ TFormMastriConti::TFormMastriConti(QWidget* parent) : budget::TFormVoci(parent)
     retranslateUi();
 }
 
-TFormMastriConti::~TFormMastriConti() = default;
+// The base form clears its edits while it is destroyed, after this part is gone: the handlers
+// connected here must not run then.
+TFormMastriConti::~TFormMastriConti()
+{
+    for (controls::TCVEdit* k : m_keys)
+        k->disconnect(this);
+    if (RGTip)
+        RGTip->disconnect(this);
+}
 
 void TFormMastriConti::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
