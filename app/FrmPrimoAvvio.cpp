@@ -1,6 +1,6 @@
 #include "app/FrmPrimoAvvio.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "database/tool/CorvanDbTool.h"
 

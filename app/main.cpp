@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    // numbers and dates are formatted by the program's own routines (core/base/Formats.h)
+    // numbers and dates are formatted by the program's own routines (values/Formats.h)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // an exception that leaves an event handler is shown, not the end of the program
     corvan::forms::TApplication app(argc, argv);

@@ -7,8 +7,8 @@
 
 #include "bench/BenchBody.h"
 #include "bench/StagedFileBaseline.h"
-#include "core/base/MsgDlg.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/MsgDlg.h"
+#include "base/SaveFileDialog.h"
 #include "database/engine/Sql.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"

@@ -2,7 +2,7 @@
 // A print form in a benchmark: the report the form makes of the criteria it proposes, written to a
 // PDF file (the bare side reads its statement with ReadRows, BenchTiming.h).
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "platform/report/Render.h"
 #include "testing/ScriptedResponder.h"
 

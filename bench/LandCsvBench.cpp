@@ -6,7 +6,7 @@
 
 #include "bench/BenchBody.h"
 #include "bench/StagedFileBaseline.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "database/engine/Sql.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"

@@ -7,7 +7,7 @@
 // with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchBody.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

@@ -6,7 +6,7 @@
 #include "corvan_paths.h"
 #include "bench/BenchBody.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "database/engine/Sql.h"
 #include "platform/report/Render.h"

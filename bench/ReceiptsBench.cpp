@@ -7,7 +7,7 @@
 // and ratio (figure / baseline). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchBody.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"

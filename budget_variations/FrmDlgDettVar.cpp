@@ -6,7 +6,7 @@
 #include "budget_variations/FrmAvanzoVar.h"
 #include "budget_variations/FrmVariazioni.h"
 #include "budget_variations/VariationDialogParts.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -1,7 +1,7 @@
 #include "budget_variations/FrmDlgVarDaRiac.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/Captions.h"
 #include "core/data/StoredCall.h"

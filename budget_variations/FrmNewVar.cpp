@@ -7,7 +7,7 @@
 #include "budget_variations/DMVariazioni.h"
 #include "budget_variations/FrmControlloQuad.h"
 #include "budget_variations/FrmVariazioni.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

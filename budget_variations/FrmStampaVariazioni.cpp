@@ -2,7 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "budget_variations/DMVariazioni.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

@@ -1,6 +1,6 @@
 #include "budget_variations/FrmStorno.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"

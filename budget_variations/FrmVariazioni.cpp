@@ -4,7 +4,7 @@
 #include "budget/structure/PegTreeImages.h"
 #include "budget_variations/DMVariazioni.h"
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

@@ -7,7 +7,7 @@
 #include "budget_variations/DMVariazioni.h"
 #include "budget_variations/FrmDlgDettVar.h"
 #include "budget_variations/FrmNewVar.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

@@ -11,7 +11,7 @@
 #include "budget_variations/FrmDlgVarDaRiac.h"
 #include "budget_variations/FrmStorno.h"
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

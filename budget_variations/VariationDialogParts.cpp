@@ -2,7 +2,7 @@
 
 #include "budget_variations/DMVariazioni.h"
 #include "budget_variations/FrmVariazioni.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"

@@ -2,7 +2,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 #include "creditors/FrmBanche.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"

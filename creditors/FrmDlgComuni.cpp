@@ -3,7 +3,7 @@
 
 #include "creditors/CreditorsOptions.h"
 #include "creditors/FrmDMServizi.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"

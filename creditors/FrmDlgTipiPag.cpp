@@ -3,7 +3,7 @@
 
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 #include "creditors/FrmQuietanzanti.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"

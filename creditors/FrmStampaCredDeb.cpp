@@ -4,7 +4,7 @@
 
 #include "creditors/CreditorsOptions.h"
 #include "creditors/FrmDMServizi.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CallFeedback.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -2,7 +2,7 @@
 
 #include "values/Formats.h"
 #include "database/economic/journal/JournalFigures.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -1,7 +1,7 @@
 #include "economic/FrmStampaGiornPrimaNota.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/table/FormTable.h"
 #include "core/controls/CVEdit.h"

@@ -1,7 +1,7 @@
 #include "economic/JournalPrintForm.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

@@ -1,7 +1,7 @@
 #include "expenditure/FrmGeneraImpegniPlur.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

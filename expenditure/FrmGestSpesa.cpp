@@ -6,7 +6,7 @@
 #include "core/forms/ChildWidgets.h"
 #include "core/table/FormTable.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"

@@ -4,7 +4,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmGestSpesa.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

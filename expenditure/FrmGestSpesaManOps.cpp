@@ -8,7 +8,7 @@
 #include "core/forms/GestErr.h"
 #include "core/table/FormTable.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

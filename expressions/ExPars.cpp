@@ -2,7 +2,7 @@
 #include "expressions/ExFuncs.h"
 #include "expressions/IniReader.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 namespace corvan::expr {
 

@@ -6,7 +6,7 @@
 #include "expressions/StdFuncsShared.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "values/Amount.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/data/CVOraQuery.h"

@@ -1,7 +1,7 @@
 #include "final_accounts/FrmStampaCons118.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"

@@ -1,6 +1,6 @@
 #include "final_accounts/FrmStampaContoTesoriere.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -1,7 +1,7 @@
 #include "final_accounts/FrmStampaQuadriRias.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

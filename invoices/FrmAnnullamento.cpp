@@ -1,6 +1,6 @@
 #include "invoices/FrmAnnullamento.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -2,7 +2,7 @@
 #include "core/controls/CommandBar.h"
 #include "core/controls/ScrollPage.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
@@ -14,7 +14,7 @@
 #include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"

@@ -1,6 +1,6 @@
 #include "invoices/FrmCollegaFin.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"

@@ -1,6 +1,6 @@
 #include "invoices/FrmDlgProRata.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

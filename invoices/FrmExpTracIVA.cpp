@@ -1,6 +1,6 @@
 #include "invoices/FrmExpTracIVA.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -9,7 +9,7 @@
 #include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "invoices/VatMiscForms.h"
 #include "invoices/VatTableForms.h"
 

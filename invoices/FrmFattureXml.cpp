@@ -5,7 +5,7 @@
 
 #include "invoices/FrmFattureXml.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"

@@ -15,7 +15,7 @@
 #include "invoices/FrmTabIndXML.h"
 
 #include <QDir>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 
 #include <memory>
 

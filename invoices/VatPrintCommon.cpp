@@ -1,6 +1,6 @@
 #include "invoices/VatPrintCommon.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"

@@ -1,7 +1,7 @@
 #include "loans/FrmCapImpMutui.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -1,6 +1,6 @@
 #include "loans/FrmImportMutui.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVStatusBar.h"

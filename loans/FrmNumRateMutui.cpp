@@ -1,6 +1,6 @@
 #include "loans/FrmNumRateMutui.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "loans/FrmStampaMutuiQuote.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

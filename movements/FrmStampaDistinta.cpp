@@ -1,7 +1,7 @@
 #include "movements/FrmStampaDistinta.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -31,7 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "core/table/RightsPanel.h"
 #include <QGridLayout>
 #include <QGroupBox>

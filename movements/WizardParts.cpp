@@ -1,6 +1,6 @@
 #include "movements/WizardParts.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -1,6 +1,6 @@
 #include "petty_cash/FrmDlgAccBEc.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"

@@ -1,6 +1,6 @@
 #include "petty_cash/FrmPrelCassa.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

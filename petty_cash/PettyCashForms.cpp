@@ -1,7 +1,7 @@
 #include "petty_cash/PettyCashForms.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/main/FrmDMMain.h"
 #include "petty_cash/data/DMEconomato.h"

@@ -1,6 +1,6 @@
 #include "print/FormTemplates.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Render.h"

@@ -9,7 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSet.h"

@@ -1,7 +1,7 @@
 #include "print/FrmStampaTabBase.h"
 
 #include "core/controls/Captions.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -1,6 +1,6 @@
 #include "print/PersonalLayout.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "print/PrintClass.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "print/PrintForm.h"
 #include "core/controls/ScrollPage.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

@@ -1,7 +1,7 @@
 #include "revenue/FrameTestataAcc.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

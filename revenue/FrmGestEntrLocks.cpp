@@ -4,7 +4,7 @@
 
 #include "revenue/FrmGestEntr.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"

@@ -6,7 +6,7 @@
 #include "revenue/FrmGestEntr.h"
 
 #include "core/forms/GestErr.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

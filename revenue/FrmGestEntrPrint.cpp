@@ -4,7 +4,7 @@
 
 #include "revenue/FrmGestEntr.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"

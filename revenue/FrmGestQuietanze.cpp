@@ -4,7 +4,7 @@
 #include "revenue/FrmGestQuietanze.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"

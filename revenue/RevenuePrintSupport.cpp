@@ -1,6 +1,6 @@
 #include "revenue/RevenuePrintSupport.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"

@@ -2,7 +2,7 @@
 // A message-box responder for tests: records every box and answers from a script, in order.
 // With the script exhausted it answers as Enter would. Installed for its lifetime.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include <QList>
 #include <QString>
 

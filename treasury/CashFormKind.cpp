@@ -1,6 +1,6 @@
 #include "treasury/CashFormKind.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QtGlobal>
 

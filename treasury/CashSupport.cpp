@@ -1,6 +1,6 @@
 #include "treasury/CashSupport.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"

@@ -1,6 +1,6 @@
 #include "treasury/DMOrdinativi.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataFiles.h"
@@ -11,7 +11,7 @@
 #include "treasury/CashSupport.h"
 
 #include <QCoreApplication>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "treasury/FrmDlgMovContab.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

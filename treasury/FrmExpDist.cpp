@@ -1,6 +1,6 @@
 #include "treasury/FrmExpDist.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/Captions.h"
@@ -20,7 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>

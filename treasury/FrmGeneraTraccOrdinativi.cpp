@@ -6,7 +6,7 @@
 
 #include "treasury/FrmGeneraTraccOrdinativi.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -1,6 +1,6 @@
 #include "treasury/FrmImportFile.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/DataFiles.h"

@@ -1,7 +1,7 @@
 #include "treasury/FrmStampaElencoIncPag.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

@@ -1,6 +1,6 @@
 #include "treasury/FrmStampaRevMand.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -25,7 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "core/table/RightsPanel.h"
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "treasury/FrmStampaSitFinanz.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"

@@ -1,6 +1,6 @@
 #include "treasury/FrmTipiRiscossione.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"

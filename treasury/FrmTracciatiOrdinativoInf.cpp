@@ -1,7 +1,7 @@
 #include "treasury/FrmTracciatiOrdinativoInf.h"
 #include "core/controls/ScrollPage.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

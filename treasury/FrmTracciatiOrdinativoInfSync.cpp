@@ -1,6 +1,6 @@
 #include "treasury/FrmTracciatiOrdinativoInfSync.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"

@@ -1,6 +1,6 @@
 #include "treasury/FrmTracciatiVar.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
@@ -18,7 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>

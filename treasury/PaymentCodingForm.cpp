@@ -1,6 +1,6 @@
 #include "treasury/PaymentCodingForm.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

@@ -1,6 +1,6 @@
 #include "withholding/Frm770RecH.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -11,7 +11,7 @@
 #include "core/data/DataFiles.h"
 #include "core/data/SharedSession.h"
 #include "core/data/StoredCall.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"

@@ -1,6 +1,6 @@
 #include "withholding/FrmFront770.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"

@@ -1,6 +1,6 @@
 #include "withholding/FrmStampaLettVersRit.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"

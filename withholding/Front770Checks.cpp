@@ -2,7 +2,7 @@
 // fiscal code against the natural-person data, and each auditor section's fiscal code, subject and
 // signature. None blocks input or saving; loading raises none of them.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "withholding/FrmFront770.h"
 

@@ -1,7 +1,7 @@
 // The prints of the front page and of the supply of form 770: the stored records A and B joined, as
 // last saved, under the year of the declaration.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -1,6 +1,6 @@
 #include "withholding/Print770.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"

@@ -3,7 +3,7 @@
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/CycleFormParts.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

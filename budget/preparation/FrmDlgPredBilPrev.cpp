@@ -1,7 +1,7 @@
 #include "budget/preparation/FrmDlgPredBilPrev.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"

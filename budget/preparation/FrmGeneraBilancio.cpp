@@ -5,7 +5,7 @@
 #include "budget/preparation/FrmConfPeg.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmControllo.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"

@@ -7,7 +7,7 @@
 
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

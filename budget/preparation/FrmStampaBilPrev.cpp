@@ -4,7 +4,7 @@
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FramDettCap.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

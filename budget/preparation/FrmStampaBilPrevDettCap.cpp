@@ -7,7 +7,7 @@
 #include "budget/preparation/FramDettCap.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/Captions.h"

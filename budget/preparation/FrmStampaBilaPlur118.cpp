@@ -8,7 +8,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "print/DataSetPipeline.h"

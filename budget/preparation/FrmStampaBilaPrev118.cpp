@@ -3,7 +3,7 @@
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/Captions.h"

@@ -5,7 +5,7 @@
 #include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaCentri.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"

@@ -4,7 +4,7 @@
 #include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaCentri.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

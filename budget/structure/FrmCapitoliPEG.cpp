@@ -9,7 +9,7 @@
 #include "budget/structure/PegSplitPages.h"
 #include "values/Amount.h"
 #include "values/Errors.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"

@@ -12,7 +12,7 @@
 #include "budget/structure/FrmStampaPEGResp.h"
 #include "budget/structure/FrmTotali.h"
 #include "budget/structure/FrmVociBE.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"

@@ -3,7 +3,7 @@
 #include "budget/structure/BaseTablePrints.h"
 #include "budget/structure/DMTabBase.h"
 #include "values/Errors.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"

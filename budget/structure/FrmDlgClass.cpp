@@ -4,7 +4,7 @@
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/PegSplitDialog.h"
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/Amount.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -9,7 +9,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 

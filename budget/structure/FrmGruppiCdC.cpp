@@ -3,7 +3,7 @@
 #include "budget/structure/CentriAssegnazioni.h"
 #include "budget/structure/DMClassificazCDC.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"

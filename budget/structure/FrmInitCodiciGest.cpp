@@ -1,7 +1,7 @@
 #include "budget/structure/FrmInitCodiciGest.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/StoredCall.h"
 
 namespace corvan::budget {

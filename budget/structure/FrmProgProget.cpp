@@ -3,7 +3,7 @@
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaProgrammi.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

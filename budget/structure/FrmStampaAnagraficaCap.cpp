@@ -3,7 +3,7 @@
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

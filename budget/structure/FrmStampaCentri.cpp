@@ -1,7 +1,7 @@
 #include "budget/structure/FrmStampaCentri.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

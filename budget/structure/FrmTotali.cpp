@@ -3,7 +3,7 @@
 #include "budget/structure/DMTabBase.h"
 #include "values/Errors.h"
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"

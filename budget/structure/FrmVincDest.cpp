@@ -3,7 +3,7 @@
 #include "budget/structure/BaseTablePrints.h"
 #include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"

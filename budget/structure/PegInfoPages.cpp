@@ -7,7 +7,7 @@
 #include "values/Amount.h"
 #include "values/Errors.h"
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"

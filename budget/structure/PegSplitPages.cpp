@@ -6,7 +6,7 @@
 #include "budget/structure/FrmDlgPEGDEST.h"
 #include "budget/structure/FrmDlgPEGPRG.h"
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"

@@ -93,7 +93,7 @@ void TFormYearService::changeEvent(QEvent* event)
 
 } // namespace corvan::budget
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/FormHint.h"
 

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QEvent>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "core/admin/FrmDlgPermessi.h"
 #include "core/admin/FrmDlgRicerca.h"
 #include "core/admin/VisibilityQuery.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/Password.h"
 #include "core/controls/CVEdit.h"
 #include "core/main/FrmCambioPWD.h"

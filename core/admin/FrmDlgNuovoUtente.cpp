@@ -5,7 +5,7 @@
 #include "core/admin/FrmDlgDettUtenti.h"
 #include "core/admin/FrmDlgPermessi.h"
 #include "core/admin/FrmDlgRicerca.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "values/Password.h"
 #include "core/controls/CVEdit.h"

@@ -3,7 +3,7 @@
 #include "core/data/CallFeedback.h"
 
 #include "core/admin/AdminSupport.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

@@ -3,7 +3,7 @@
 
 #include "core/admin/FrmDlgDettUtenti.h"
 #include "core/admin/FrmDlgNuovoUtente.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/forms/GestErr.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "core/controls/Captions.h"
 #include "core/archive/ArchiveTransfer.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"

@@ -1,7 +1,7 @@
 #include "core/controls/CVCurrencyEdit.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/CVColors.h"
 

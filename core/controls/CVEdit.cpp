@@ -1,7 +1,7 @@
 #include "core/controls/CVEdit.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVRadioGroup.h"

@@ -1,6 +1,6 @@
 #include "core/data/CVOraQuery.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/SqlText.h"

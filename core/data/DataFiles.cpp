@@ -1,6 +1,6 @@
 #include "core/data/DataFiles.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/PrivateFiles.h"
 #include "values/TextHelpers.h"
 #include "core/data/CVOraQuery.h"

@@ -1,6 +1,6 @@
 #include "core/data/StoredCall.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "database/engine/Call.h"
 #include "database/engine/Connection.h"
 #include <QCoreApplication>

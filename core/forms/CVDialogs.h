@@ -1,7 +1,7 @@
 #pragma once
 // The program's message box on screen: TFrmMsgDlg, and the responder that shows it for ShowMsgDlg.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include <QDialog>
 
 class QFrame;

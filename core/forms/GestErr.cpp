@@ -1,7 +1,7 @@
 #include "core/forms/GestErr.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

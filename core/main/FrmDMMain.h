@@ -124,7 +124,7 @@ extern TDMMain* DMMain;
 // The main window's working date; today when there is none (no log-in yet, or a date not valid).
 QDate CurrentWorkDate();
 
-// EuroSign (the euro sign restored by forms that blank the currency symbol) is in core/base/Formats.h.
+// EuroSign (the euro sign restored by forms that blank the currency symbol) is in values/Formats.h.
 // The text of option MODULIPRESENTI; three blanks until the main window shows.
 extern QString ModuliPresenti;
 

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "values/Password.h"
 #include "values/TextHelpers.h"

@@ -1,6 +1,6 @@
 #include "core/menu/CommandDispatcher.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QCoreApplication>
 

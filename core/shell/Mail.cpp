@@ -1,6 +1,6 @@
 #include "core/shell/Mail.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/StoredCall.h"
 #include "core/shell/SecretStore.h"
 

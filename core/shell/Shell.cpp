@@ -1,6 +1,6 @@
 #include "core/shell/Shell.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // argument list and waited for, and the check of the XML library that validates the files it writes.
 // Nothing here ever builds a shell command line.
 
-#include "core/base/Desktop.h"
+#include "base/Desktop.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/Sylk.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"

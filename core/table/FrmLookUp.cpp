@@ -1,7 +1,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"

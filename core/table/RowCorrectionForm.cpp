@@ -1,7 +1,7 @@
 #include "core/forms/ChildWidgets.h"
 #include "core/table/RowCorrectionForm.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"

@@ -1,6 +1,6 @@
 #include "core/table/RowLock.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/StoredCall.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "creditors/FramUfficiIPA.h"
 #include "creditors/FrmDMServizi.h"
 #include "creditors/FrmDebCred.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

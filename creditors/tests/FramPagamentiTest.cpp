@@ -3,7 +3,7 @@
 #include "core/controls/CVEdit.h"
 
 #include "FrmDlgTipiPagFixture.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 #include "core/data/CVOraQuery.h"
 #include "creditors/FrmDlgTipiPag.h"

@@ -1,7 +1,7 @@
 #include "creditors/FrmQuietanzanti.h"
 
 #include "FrmDlgTipiPagFixture.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/PrintClass.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Users' passwords are stored as libsodium crypto_pwhash strings (Argon2id, salted), never in a form
-// that can be turned back: the hash of core/base/Password.h, with the database's errors.
+// that can be turned back: the hash of values/Password.h, with the database's errors.
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "economic/cost_centres/CentreQueries.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"

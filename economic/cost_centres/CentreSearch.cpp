@@ -1,6 +1,6 @@
 #include "economic/cost_centres/CentreSearch.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "economic/cost_centres/CentreQueries.h"

@@ -2,7 +2,7 @@
 
 #include "values/Amount.h"
 #include "values/Errors.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraQuery.h"

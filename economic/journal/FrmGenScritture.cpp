@@ -1,6 +1,6 @@
 #include "economic/journal/FrmGenScritture.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"

@@ -1,6 +1,6 @@
 #include "economic/statements/StatementOpen.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "economic/DMEconomica.h"
 #include "print/FrmStampaTabBase.h"
 

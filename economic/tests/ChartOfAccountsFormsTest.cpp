@@ -4,7 +4,7 @@
 
 #include "budget/structure/tests/BudgetFormsFixture.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "database/engine/Call.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

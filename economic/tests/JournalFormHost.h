@@ -4,7 +4,7 @@
 // 20/03/2025, a responder that records every message box, and the dialogs run through a driver that
 // each test scripts by the dialog's object name.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

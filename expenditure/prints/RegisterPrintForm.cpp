@@ -1,6 +1,6 @@
 #include "expenditure/prints/RegisterPrintForm.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -2,7 +2,7 @@
 // current commitment, an empty list has an empty total and nothing to export, and the export
 // writes the rows the list shows. The form's own link opens the list on its commitment.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmDlgBECImp.h"

@@ -1,7 +1,7 @@
 // A liquidation detail composed against what its commitment detail had left, while another window of
 // the user liquidates part of it: the write is refused with what is left, and nothing is written.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"

@@ -2,7 +2,7 @@
 // amount is left, the insert, modify and delete paths with the rows re-read, a refused write that
 // keeps what was typed, and a result that is always 1.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

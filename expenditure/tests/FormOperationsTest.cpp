@@ -1,7 +1,7 @@
 // The expenditure form on a small year: the search panel over commitments, the movement locks with
 // the stamps the form keeps, and the deletions that ask first and re-read after.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"

@@ -1,7 +1,7 @@
 #include "final_accounts/pact/FrmPattoStab.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CommandBar.h"
 #include "core/data/CVOraQuery.h"

@@ -1,7 +1,7 @@
 #include "final_accounts/pact/FrmVociCalcolate.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "expressions/ExPars.h"

@@ -5,7 +5,7 @@
 // statement's print then shows, the exports, and the grids' layouts kept for the next opening.
 
 #include "budget/preparation/tests/BudgetPrintFixture.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

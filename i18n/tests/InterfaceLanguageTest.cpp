@@ -6,7 +6,7 @@
 #include "core/main/tests/LogInFixture.h"
 
 #include "core/admin/FrmUtenti.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/DlgEdit.h"
 #include "creditors/FrmDMServizi.h"

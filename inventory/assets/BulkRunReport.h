@@ -3,7 +3,7 @@
 // name and the reason the server gave, in one box at the end. While a row is worked on, the boxes
 // its stored calls would show are kept as its reason instead (a question is answered no).
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QString>
 #include <QStringList>

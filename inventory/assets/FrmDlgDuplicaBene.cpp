@@ -1,6 +1,6 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/StoredCall.h"

@@ -3,7 +3,7 @@
 #include "inventory/common/RecordTexts.h"
 #include "inventory/common/RegisterFrame.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -1,6 +1,6 @@
 #include "inventory/assets/FrmStampaModulo8.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"

@@ -6,7 +6,7 @@
 #include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -1,6 +1,6 @@
 #include "inventory/real_estate/FrmDlgCatasto.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -3,7 +3,7 @@
 #include "inventory/real_estate/FrmAttiPr.h"
 #include "inventory/real_estate/FrmGestBI.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -3,7 +3,7 @@
 #include "inventory/common/RecordTexts.h"
 #include "inventory/real_estate/FrmAttiPr.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

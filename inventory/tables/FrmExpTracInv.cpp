@@ -1,13 +1,13 @@
 #include "inventory/tables/FrmExpTracInv.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataFiles.h"
 #include "core/data/StoredCall.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
 

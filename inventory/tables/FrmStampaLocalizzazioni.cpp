@@ -1,7 +1,7 @@
 #include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "inventory/tables/FrmStampaEdifici.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"

@@ -1,7 +1,7 @@
 #include "inventory/tables/FrmTabelleInv.h"
 #include "inventory/tables/FrmExpTracInv.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

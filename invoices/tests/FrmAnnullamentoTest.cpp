@@ -2,7 +2,7 @@
 // the date it requires, what it gives back on each result, and the undo of an order's cancellation
 // through the server, refused or not.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -10,7 +10,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "core/table/DataSetHelpers.h"
 #include "creditors/FramCredDeb.h"
 #include "database/invoices/CommunicationLayouts.h"

@@ -2,7 +2,7 @@
 // required, the renumbering question by option MODPROTFAT, and the move with its renumbering on the
 // server once the dialog gives the new section.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "invoices/FrmDlgCambioSez.h"

@@ -3,7 +3,7 @@
 // modifying), the refusal to confirm before a calculation of what is shown, the row written, and a
 // refused write that keeps what was typed.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

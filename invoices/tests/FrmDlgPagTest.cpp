@@ -2,7 +2,7 @@
 // and deleted, the mandatory date and amount checked before the server, a payment made by an order
 // that cannot be modified, and a refused insert that keeps what was typed.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"

@@ -2,7 +2,7 @@
 // reset restores, the caller's filter of the acts, the search by type, number and year, the
 // predefined acts, the centre and manager a type asks for, the number proposed, and the rights.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

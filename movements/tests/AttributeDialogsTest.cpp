@@ -1,7 +1,7 @@
 // The attribute dialogs of a movement on a demo body: what each shows from its arguments and look-ups,
 // what "Conferma" hands back and that "Annulla" leaves the caller's values alone.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -3,7 +3,7 @@
 // and the move of the movement with its linked order in one call.
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -2,7 +2,7 @@
 // the flag allow, the row check, the footer, un-ticking with rows (No keeps them, Si deletes them
 // all), and the flag handed back by "Applica" and "Chiudi".
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -3,7 +3,7 @@
 // the availability shown when a row is changed.
 
 #include "values/Formats.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "creditors/FramCredDeb.h"

@@ -6,7 +6,7 @@
 // makes the personal copy once from the standard layout, never touching the standard file, while
 // the print items follow it.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "print/FrmStampaTabBase.h"

@@ -4,7 +4,7 @@
 #include "corvan_paths.h"
 #include "budget/structure/BaseTablePrints.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

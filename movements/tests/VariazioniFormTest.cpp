@@ -2,7 +2,7 @@
 // positions by kind and type, the mandatory fields, the fixed type of a payment-order reduction, the
 // number kept on a change, and a decrease the stored function refuses.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -2,7 +2,7 @@
 // session's lock refused and named; a code that exists turns light red while inserting and the server
 // refuses it, keeping what was typed; deleting the last reason leaves the form inserting.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

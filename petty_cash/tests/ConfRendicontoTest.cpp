@@ -2,7 +2,7 @@
 // commitment of 2026, settled by a payment order generated with the arguments the form gathers, the
 // link removed again, and what it asks before either.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "movements/StampDuty.h"
 #include "movements/tests/MovementHost.h"

@@ -2,7 +2,7 @@
 // typed deposit saved, the checks before saving by the kind of movement, the shares closed while
 // inserting, which removals ask, and the order search's party filter.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

@@ -2,7 +2,7 @@
 // chosen for a fixed movement, the movement chosen for a fixed box (a deposit too), only the amount
 // changed in "MODIFICA", and what the server refuses leaving the dialog open.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"

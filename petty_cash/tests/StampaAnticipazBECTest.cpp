@@ -3,7 +3,7 @@
 // date-and-place line, and a year without rows.
 
 #include "corvan_paths.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"

@@ -4,7 +4,7 @@
 // two-language installation the two languages side by side, in the order chosen.
 
 #include "corvan_paths.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"

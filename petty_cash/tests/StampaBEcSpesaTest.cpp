@@ -4,7 +4,7 @@
 // the cancellation dialog.
 
 #include "corvan_paths.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/main/FrmDMMain.h"

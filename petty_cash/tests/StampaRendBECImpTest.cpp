@@ -3,7 +3,7 @@
 // another year refused, an empty selection, and the print as PDF.
 
 #include "corvan_paths.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "movements/tests/MovementHost.h"

@@ -2,7 +2,7 @@
 // line's deletion asks and takes the voucher with it, the list's search binds what was typed, a header
 // change out of the voucher's year is refused and keeps what was typed, and no lock outlives a step.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"

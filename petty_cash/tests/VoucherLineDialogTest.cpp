@@ -2,7 +2,7 @@
 // holds them: the line's checks before any call, its insert and unchanged rewrite, the movement it is
 // charged on, the cost centres a chapter offers, and the assessment picker of kind "B".
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

@@ -3,7 +3,7 @@
 // commitment) away again, a refused step leaves nothing behind, and no lock outlives the wizard.
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "values/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"

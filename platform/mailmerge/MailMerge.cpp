@@ -1,7 +1,7 @@
 #include "platform/mailmerge/MailMerge.h"
 
 #include "values/TextHelpers.h"
-#include "core/base/Desktop.h"
+#include "base/Desktop.h"
 #include "database/engine/Connection.h"
 #include "platform/mailmerge/MergeDocument.h"
 

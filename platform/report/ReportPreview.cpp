@@ -3,7 +3,7 @@
 #include "platform/report/Export.h"
 #include <QComboBox>
 #include <QEvent>
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "platform/report/TemplateEditor.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"

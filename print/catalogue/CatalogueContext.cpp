@@ -2,7 +2,7 @@
 
 #include "core/main/FrmDMMain.h"
 
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 
 namespace corvan::catalogue {
 namespace {

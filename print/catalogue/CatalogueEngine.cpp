@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 #include "core/table/Sylk.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/forms/FrameGestAttesa.h"

@@ -1,7 +1,7 @@
 #include "print/catalogue/FrameStampePers.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "print/catalogue/CatalogueContext.h"
 
 #include <QEvent>

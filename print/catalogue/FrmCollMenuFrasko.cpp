@@ -1,7 +1,7 @@
 #include "print/catalogue/FrmCollMenuFrasko.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"

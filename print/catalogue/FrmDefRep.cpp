@@ -1,7 +1,7 @@
 #include "print/catalogue/FrmDefRep.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
 #include "core/table/RightsPanel.h"

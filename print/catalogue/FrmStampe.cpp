@@ -1,7 +1,7 @@
 #include "print/catalogue/FrmStampe.h"
 
 #include "core/controls/Captions.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/RightsPanel.h"

@@ -3,7 +3,7 @@
 // shared look-ups holding that session, the working date 20/03/2025 and a responder that answers and
 // records every message box.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"

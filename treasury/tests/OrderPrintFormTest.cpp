@@ -5,7 +5,7 @@
 // signatures, the gross or net amount of a one-language body, "Annulla Stampa" and "Modifica Report";
 // the cancellation dialog of collection orders; both opened through their menu command or caller.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

@@ -5,7 +5,7 @@
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"

@@ -7,7 +7,7 @@
 #include "budget/preparation/FrmDlgPredBilPrev.h"
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

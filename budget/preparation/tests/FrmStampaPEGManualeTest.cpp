@@ -5,7 +5,7 @@
 
 #include "budget/preparation/FrmStampaPEGManuale.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"

@@ -4,7 +4,7 @@
 #include "CapitoliPEGFixture.h"
 
 #include "budget/structure/PegTreeImages.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVLabel.h"

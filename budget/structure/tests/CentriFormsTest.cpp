@@ -9,7 +9,7 @@
 #include "budget/structure/FrmCResponsabilita.h"
 #include "budget/structure/FrmResponsabili.h"
 #include "budget/structure/FrmStampaCentri.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

@@ -5,7 +5,7 @@
 #include "budget/structure/FrmDlgAssestato.h"
 #include "budget/structure/FrmDlgCodCdrUpd.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

@@ -5,7 +5,7 @@
 #include "budget/structure/BaseTablePrints.h"
 #include "budget/structure/FrmVincDest.h"
 #include "budget/structure/FrmVociBE.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"

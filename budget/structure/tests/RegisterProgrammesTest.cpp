@@ -9,7 +9,7 @@
 #include "budget/structure/FrmProgProget.h"
 #include "budget/structure/FrmStampaAnagraficaCap.h"
 #include "budget/structure/FrmStampaProgrammi.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -6,7 +6,7 @@
 #include "budget/structure/FrmVoci118.h"
 #include "budget/structure/FrmVociBE.h"
 #include "budget/structure/FrmVociBS.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -4,7 +4,7 @@
 // centre gone from the register, the tree narrowed to the own split's centres, the copy of a split
 // and the calculator on a line's amount.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraSession.h"

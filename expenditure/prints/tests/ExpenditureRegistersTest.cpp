@@ -5,7 +5,7 @@
 #include "corvan_paths.h"
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

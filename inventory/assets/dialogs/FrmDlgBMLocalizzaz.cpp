@@ -1,6 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"

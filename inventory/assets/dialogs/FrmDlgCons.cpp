@@ -1,7 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 
 #include "core/admin/AdminSupport.h"
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -2,7 +2,7 @@
 // with another session refused; the rights that allow deleting but not saving; the masked codes; a
 // location refused without street or building, keeping what was typed.
 
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"

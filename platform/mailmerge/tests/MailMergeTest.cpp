@@ -1,5 +1,5 @@
 #include "corvan_paths.h"
-#include "core/base/Desktop.h"
+#include "base/Desktop.h"
 #include "platform/mailmerge/MailMerge.h"
 #include "platform/mailmerge/MergeDocument.h"
 

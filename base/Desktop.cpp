@@ -1,4 +1,4 @@
-#include "core/base/Desktop.h"
+#include "base/Desktop.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "core/base/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // The save dialog of the program: it starts in the user's documents folder (the home folder where there
 // is none) with the proposed name, never in the folder the program was started from.
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 
 #include <QApplication>
 #include <QDir>

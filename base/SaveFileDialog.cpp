@@ -1,4 +1,4 @@
-#include "core/base/SaveFileDialog.h"
+#include "base/SaveFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
